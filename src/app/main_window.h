@@ -1,0 +1,42 @@
+#pragma once
+// The one main window: built from the layout table, owns the five subsystems, binds unit
+// events to their handlers, runs the start-up steps once built and the teardown when closed.
+#include "app/handler_registry.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class DialogService;
+class ModuleLink;
+class CurvePlotter;
+class AttitudeView;
+class Recorder;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(DialogService& dialogs);
+    ~MainWindow() override;
+
+    ModuleLink& link() { return *link_; }
+    CurvePlotter& plotter() { return *plotter_; }
+    AttitudeView& attitude() { return *attitude_; }
+    Recorder& recorder() { return *recorder_; }
+    uint16_t recordOptions() const { return recordOptions_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void onMainWindowDestroyed();
+
+    DialogService& dialogs_;
+    uint16_t recordOptions_ = 0;
+    HandlerRegistry handlers_;
+    std::unique_ptr<CurvePlotter> plotter_;
+    std::unique_ptr<AttitudeView> attitude_;
+    std::unique_ptr<ModuleLink> link_;
+    std::unique_ptr<Recorder> recorder_;
+    bool tornDown_ = false;
+};

@@ -1,0 +1,31 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+void QtDialogService::showMessageBox(const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+std::optional<QString> QtDialogService::browseForFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow());
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+void QtDialogService::openWebPage(const QString& address)
+{
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+void QtDialogService::shellOpen(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
