@@ -1,0 +1,81 @@
+#include "platform/serial_port.h"
+
+#include "platform/com_ports.h"
+
+#include <QSerialPort>
+
+SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort(this))
+{
+    connect(port_, &QSerialPort::readyRead, this, &SerialPort::bytesReceived);
+    connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        // A vanished device reports ReadError (pseudo-terminal) or ResourceError (USB) over and
+        // over until the port is closed: close at the first one.
+        if (port_->isOpen() && (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)) {
+            port_->close();
+            emit lineLost();
+        }
+    });
+}
+
+SerialPort::~SerialPort() = default;
+
+void SerialPort::setPortNumber(int number)
+{
+    portNumber_ = number < 1 ? 1 : number;
+}
+
+void SerialPort::setBaudRate(int rate)
+{
+    baudRate_ = rate < 0 ? 0 : rate;
+}
+
+bool SerialPort::open()
+{
+    close();
+    const std::string path = comDevicePath(portNumber_);
+    if (path.empty())
+        return false;
+    port_->setPortName(QString::fromStdString(path));
+    if (!port_->open(QIODevice::ReadWrite))
+        return false;
+    const bool configured = port_->setBaudRate(baudRate_) && port_->setDataBits(QSerialPort::Data8)
+        && port_->setParity(QSerialPort::NoParity) && port_->setStopBits(QSerialPort::OneStop)
+        && port_->setFlowControl(QSerialPort::NoFlowControl);
+    if (!configured) {
+        port_->close();
+        return false;
+    }
+    port_->setRequestToSend(true);
+    port_->clear(QSerialPort::AllDirections);
+    return true;
+}
+
+void SerialPort::close()
+{
+    if (port_->isOpen())
+        port_->close();
+}
+
+bool SerialPort::isOpen() const
+{
+    return port_->isOpen();
+}
+
+bool SerialPort::send(const QByteArray& bytes)
+{
+    if (!port_->isOpen())
+        return false;
+    port_->clear(QSerialPort::AllDirections);
+    if (port_->write(bytes) != bytes.size())
+        return false;
+    while (port_->bytesToWrite() > 0) {
+        if (!port_->waitForBytesWritten(1000))
+            return false;
+    }
+    return true;
+}
+
+QByteArray SerialPort::takeReceived()
+{
+    return port_->readAll();
+}
