@@ -31,6 +31,7 @@ struct Options {
     long frameLimit = -1;     // stream frames before the stream stops; -1 no limit
     double secondLimit = -1;
     uint32_t seed = 1;
+    bool waitForHost = false; // no stream until the host's first command
 };
 
 struct Stats {
@@ -56,7 +57,7 @@ void onSignal(int)
     std::fprintf(stderr,
         "module-sim: %s\n"
         "usage: module-sim [--mask HEX] [--flood] [--bad-sum PCT] [--noise PCT] [--cut PCT]\n"
-        "                  [--frames N] [--seconds S] [--seed N]\n",
+        "                  [--frames N] [--seconds S] [--wait] [--seed N]\n",
         why);
     std::exit(2);
 }
@@ -97,6 +98,8 @@ Options parseOptions(int argc, char** argv)
             o.frameLimit = std::strtol(value(), nullptr, 10);
         } else if (arg == "--seconds") {
             o.secondLimit = std::strtod(value(), nullptr);
+        } else if (arg == "--wait") {
+            o.waitForHost = true;
         } else if (arg == "--seed") {
             o.seed = static_cast<uint32_t>(std::strtoul(value(), nullptr, 10));
         } else if (arg == "--help" || arg == "-h") {
@@ -134,9 +137,10 @@ uint8_t queryBlock(uint8_t code)
 class Simulator {
 public:
     Simulator(const Options& options, int master)
-        : options_(options), master_(master), random_(options.seed), mask_(options.mask)
+        : options_(options), master_(master), random_(options.seed), mask_(options.mask),
+          streaming_(!options.waitForHost)
     {
-        start_ = calibrated_ = Clock::now();
+        start_ = calibrated_ = streamStart_ = Clock::now();
         nextFrame_ = start_;
     }
 
@@ -145,12 +149,12 @@ public:
         bool streamDone = false;
         while (!stopRequested) {
             const auto now = Clock::now();
-            if (!streamDone && limitReached(now)) {
+            if (streaming_ && !streamDone && limitReached(now)) {
                 streamDone = true;
                 flush();
                 report("done");
             }
-            if (!streamDone)
+            if (streaming_ && !streamDone)
                 stream(now);
             pollfd p{master_, static_cast<short>(POLLIN | (out_.empty() ? 0 : POLLOUT)), 0};
             const int rc = ::poll(&p, 1, timeoutMs(streamDone));
@@ -173,7 +177,8 @@ private:
     {
         if (options_.frameLimit >= 0 && streamed_ >= options_.frameLimit)
             return true;
-        return options_.secondLimit >= 0 && std::chrono::duration<double>(now - start_).count() >= options_.secondLimit;
+        return options_.secondLimit >= 0
+            && std::chrono::duration<double>(now - streamStart_).count() >= options_.secondLimit;
     }
 
     void stream(Clock::time_point now)
@@ -202,7 +207,7 @@ private:
 
     int timeoutMs(bool streamDone) const
     {
-        if (streamDone || (!options_.flood && rateOf(mask_) == 0))
+        if (streamDone || !streaming_ || (!options_.flood && rateOf(mask_) == 0))
             return 100;
         if (options_.flood)
             return out_.size() < kFloodBacklog ? 0 : 100;
@@ -266,6 +271,10 @@ private:
     void obey(const sim::Command& command)
     {
         const auto now = Clock::now();
+        if (!streaming_) {
+            streaming_ = true;
+            streamStart_ = nextFrame_ = now;
+        }
         if (command.lead == 0xAA) {
             const bool wasStreaming = rateOf(mask_) != 0;
             mask_ = command.code;
@@ -330,7 +339,8 @@ private:
     const int master_;
     std::mt19937 random_;
     uint8_t mask_;
-    Clock::time_point start_, calibrated_, nextFrame_;
+    Clock::time_point start_, calibrated_, nextFrame_, streamStart_;
+    bool streaming_;
     long streamed_ = 0;
     std::vector<uint8_t> out_;
     sim::CommandReader reader_;
