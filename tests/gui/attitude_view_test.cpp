@@ -1,189 +1,175 @@
-// The attitude view driven through its radio boxes: the thread's start and stop, the pictures
-// it posts to 画板1, the scroll-bar heading, the first picture, restarts and teardown.
-#include "app/handler_registry.h"
+// The attitude view in the real window, driven through its radio boxes: the thread's start and
+// stop, the pictures it posts to 画板1, the scroll-bar heading, the first picture, restarts,
+// the frame-rate label above the panel, and teardown.
+#include "window_fixture.h"
+
 #include "attitude/attitude_view.h"
 #include "platform/picture_panel.h"
-#include "platform/units.h"
 
-#include <QGroupBox>
-#include <QRadioButton>
+#include <QLabel>
 #include <QScrollBar>
-#include <QTest>
-#include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
+using std::chrono::milliseconds;
+
 constexpr QRgb kRed = 0xff0000, kYellow = 0xffff00, kWhite = 0xffffff, kBlack = 0x000000;
+constexpr QRgb kNoPicture = 0xdeadbeef;
 
 QRgb colourAt(const QImage& picture, int x, int y)
 {
-    return picture.isNull() ? 0xdeadbeef : picture.pixel(x, y) & 0xffffff;
+    return picture.isNull() ? kNoPicture : picture.pixel(x, y) & 0xffffff;
 }
-
-// The units the view needs, named and shaped as in the main window.
-class AttitudeWindow {
-public:
-    AttitudeWindow()
-    {
-        auto* heading = new QScrollBar(Qt::Horizontal, &window_);
-        heading->setObjectName("横向滚动条1");
-        heading->setRange(1, 360);
-        heading->setValue(180);
-        auto* panel = new PicturePanel(&window_);
-        panel->setObjectName("画板1");
-        panel->setGeometry(16, 40, 376, 224);
-        auto* group = new QGroupBox(&window_);
-        group->setObjectName("分组框1");
-        for (const char* name : {"单选框欧拉角", "单选框四元数", "单选框1"}) {
-            auto* box = new QRadioButton(group);
-            box->setObjectName(QString::fromUtf8(name));
-        }
-        radio("单选框1").setChecked(true);
-        view_ = std::make_unique<AttitudeView>(window_);
-        view_->registerHandlers(handlers_);
-        bind("单选框欧拉角", "onEulerSourceSelected");
-        bind("单选框四元数", "onQuaternionSourceSelected");
-        bind("单选框1", "onAttitudeOffSelected");
-    }
-    ~AttitudeWindow()
-    {
-        view_->endAttitudeThread();
-        view_->releaseGlContext();
-    }
-
-    AttitudeView& view() { return *view_; }
-    QRadioButton& radio(const char* name) { return findUnit<QRadioButton>(window_, name); }
-    QScrollBar& heading() { return findUnit<QScrollBar>(window_, "横向滚动条1"); }
-    QImage picture() { return findUnit<PicturePanel>(window_, "画板1").lastPicture(); }
-
-    void store(const AttitudeSample& sample)
-    {
-        std::lock_guard lock(view_->shared().attitudeLock);
-        view_->shared().attitudeSample = sample;
-    }
-
-    // The colour the posted picture has at (x, y) once it settles on `colour`, or the last seen.
-    bool waitForColour(int x, int y, QRgb colour, int timeoutMs = 3000)
-    {
-        return QTest::qWaitFor([&] { return colourAt(picture(), x, y) == colour; }, timeoutMs);
-    }
-
-private:
-    void bind(const char* unit, const char* handler)
-    {
-        const HandlerRegistry::Handler* run = handlers_.find(handler);
-        ASSERT_NE(run, nullptr) << handler;
-        QObject::connect(&radio(unit), &QRadioButton::clicked, [run] { (*run)(); });
-    }
-
-    QWidget window_;
-    HandlerRegistry handlers_;
-    std::unique_ptr<AttitudeView> view_;
-};
 
 AttitudeSample euler(double roll, double pitch, double yaw)
 {
     return AttitudeSample{0, -roll, pitch, -yaw, 1};
 }
 
-TEST(AttitudeView, SourceBoxStartsTheThreadAndTheOffBoxStopsIt)
+class AttitudeViewTest : public WindowFixture {
+protected:
+    AttitudeView& view() { return window().attitude(); }
+    QImage picture() { return unit<PicturePanel>("画板1").lastPicture(); }
+    void setHeading(int position) { unit<QScrollBar>("横向滚动条1").setValue(position); }
+
+    // As the decoder stores a sample.
+    void store(const AttitudeSample& sample)
+    {
+        std::lock_guard lock(view().shared().attitudeLock);
+        view().shared().attitudeSample = sample;
+    }
+
+    bool waitForColour(int x, int y, QRgb colour)
+    {
+        return waitUntil([&] { return colourAt(picture(), x, y) == colour; });
+    }
+};
+
+TEST_F(AttitudeViewTest, SourceBoxStartsTheThreadAndTheOffBoxStopsIt)
 {
-    AttitudeWindow w;
-    w.store(euler(0, 0, 0));
-    w.heading().setValue(360);
-    w.radio("单选框欧拉角").click();
-    EXPECT_TRUE(w.view().attitudeRunning());
-    EXPECT_EQ(w.view().threadStarts(), 1);
-    EXPECT_TRUE(w.waitForColour(160, 130, kYellow)) << "no turn: yellow front face";
+    EXPECT_EQ(unit<QScrollBar>("横向滚动条1").value(), 180);
+    store(euler(0, 0, 0));
+    click("单选框欧拉角");
+    EXPECT_TRUE(view().attitudeRunning());
+    EXPECT_EQ(view().threadStarts(), 1);
+    // The first picture is red in the middle too, but has nothing at the left.
+    EXPECT_TRUE(waitForColour(70, 112, kRed)) << "start position: x arrow to the left";
+    EXPECT_EQ(colourAt(picture(), 160, 130), kRed) << "red back face";
 
     // The heading offset reaches the thread at its next pass.
-    w.heading().setValue(180);
-    EXPECT_TRUE(w.waitForColour(160, 130, kRed)) << "start position: red back face";
+    setHeading(360);
+    EXPECT_TRUE(waitForColour(160, 130, kYellow)) << "no turn: yellow front face";
+    EXPECT_EQ(colourAt(picture(), 305, 112), kRed) << "x arrow to the right";
 
-    w.radio("单选框1").click();
-    EXPECT_FALSE(w.view().attitudeRunning());
-    QTest::qWait(300); // the pass in progress and its pause
-    const QImage last = w.picture();
-    w.store(euler(0, 0, 90));
-    QTest::qWait(400);
-    EXPECT_EQ(w.picture(), last) << "a stopped view drew again";
-    EXPECT_EQ(colourAt(w.picture(), 160, 130), kRed);
+    click("单选框1");
+    EXPECT_FALSE(view().attitudeRunning());
+    processEventsFor(milliseconds(300)); // the pass in progress and its pause
+    const QImage last = picture();
+    store(euler(0, 0, 90));
+    processEventsFor(milliseconds(400));
+    EXPECT_EQ(picture(), last) << "a stopped view drew again";
+    EXPECT_EQ(colourAt(picture(), 160, 130), kYellow);
 }
 
-TEST(AttitudeView, WithoutASampleTheFirstPictureStays)
+TEST_F(AttitudeViewTest, WithoutASampleTheFirstPictureStays)
 {
-    AttitudeWindow w;
-    w.radio("单选框四元数").click();
-    ASSERT_TRUE(w.waitForColour(120, 150, kRed)) << "first picture: red face stretched to the panel";
-    const QImage first = w.picture();
+    click("单选框四元数");
+    ASSERT_TRUE(waitForColour(120, 150, kRed)) << "first picture: red face stretched to the panel";
+    const QImage first = picture();
     EXPECT_EQ(colourAt(first, 290, 150), kBlack);
-    QTest::qWait(450); // four passes
-    EXPECT_EQ(w.picture(), first);
+    processEventsFor(milliseconds(450)); // four passes
+    EXPECT_EQ(picture(), first);
+    setHeading(360);
+    processEventsFor(milliseconds(250));
+    EXPECT_EQ(picture(), first) << "the heading turned a model that has no sample";
 
     // The first sample shows at the next pass, whichever box started the view.
-    w.heading().setValue(360);
-    w.store(euler(0, 0, 0));
-    EXPECT_TRUE(w.waitForColour(160, 130, kYellow));
+    store(euler(0, 0, 0));
+    EXPECT_TRUE(waitForColour(160, 130, kYellow));
 }
 
-TEST(AttitudeView, StopThenStartMakesANewContextAndPicturesResume)
+TEST_F(AttitudeViewTest, StopThenStartMakesANewContextAndPicturesResume)
 {
-    AttitudeWindow w;
-    w.heading().setValue(360);
-    w.store(euler(0, 0, 0));
-    w.radio("单选框欧拉角").click();
-    ASSERT_TRUE(w.waitForColour(160, 130, kYellow));
+    setHeading(360);
+    store(euler(0, 0, 0));
+    click("单选框欧拉角");
+    ASSERT_TRUE(waitForColour(160, 130, kYellow));
 
     // Stop and start again at once, while the stopped thread is still in its last pass.
-    w.radio("单选框1").click();
-    w.store(AttitudeSample{});
-    w.radio("单选框欧拉角").click();
-    EXPECT_TRUE(w.view().attitudeRunning());
-    EXPECT_EQ(w.view().threadStarts(), 2);
-    EXPECT_TRUE(w.waitForColour(120, 150, kRed)) << "the new context draws its own first picture";
-    EXPECT_EQ(colourAt(w.picture(), 290, 150), kBlack);
+    click("单选框1");
+    store(AttitudeSample{});
+    click("单选框欧拉角");
+    EXPECT_TRUE(view().attitudeRunning());
+    EXPECT_EQ(view().threadStarts(), 2);
+    EXPECT_TRUE(waitForColour(120, 150, kRed)) << "the new context draws its own first picture";
+    EXPECT_EQ(colourAt(picture(), 290, 150), kBlack);
 
-    w.store(euler(0, 0, 90));
-    EXPECT_TRUE(w.waitForColour(160, 130, kWhite)) << "pictures resume after the restart";
+    store(euler(0, 0, 90));
+    EXPECT_TRUE(waitForColour(160, 130, kWhite)) << "pictures resume after the restart";
 }
 
-TEST(AttitudeView, OnlyTicksThatChangeTheStateStartOrStop)
+TEST_F(AttitudeViewTest, OnlyTicksThatChangeTheStateStartOrStop)
 {
-    AttitudeWindow w;
-    w.radio("单选框1").click(); // off while off
-    EXPECT_FALSE(w.view().attitudeRunning());
-    EXPECT_EQ(w.view().threadStarts(), 0);
+    click("单选框1"); // off while off
+    EXPECT_FALSE(view().attitudeRunning());
+    EXPECT_EQ(view().threadStarts(), 0);
 
-    w.radio("单选框欧拉角").click();
-    w.radio("单选框四元数").click();
-    w.radio("单选框欧拉角").click();
-    w.radio("单选框欧拉角").click(); // a click on the ticked box
-    EXPECT_TRUE(w.view().attitudeRunning());
-    EXPECT_EQ(w.view().threadStarts(), 1) << "switching sources started a second thread";
+    click("单选框欧拉角");
+    click("单选框四元数");
+    click("单选框欧拉角");
+    click("单选框欧拉角"); // the ticked box again
+    EXPECT_TRUE(view().attitudeRunning());
+    EXPECT_EQ(view().threadStarts(), 1) << "switching sources started a second thread";
 
-    w.radio("单选框1").click();
-    w.radio("单选框1").click();
-    EXPECT_FALSE(w.view().attitudeRunning());
-    EXPECT_EQ(w.view().threadStarts(), 1);
+    click("单选框1");
+    click("单选框1");
+    EXPECT_FALSE(view().attitudeRunning());
+    EXPECT_EQ(view().threadStarts(), 1);
 }
 
-TEST(AttitudeView, TeardownJoinsTheThreadAndNothingIsDrawnAfter)
+TEST_F(AttitudeViewTest, FrameRateLabelStaysAboveTheModel)
 {
-    AttitudeWindow w;
-    w.heading().setValue(360);
-    w.store(euler(0, 0, 0));
-    w.radio("单选框欧拉角").click();
-    ASSERT_TRUE(w.waitForColour(160, 130, kYellow));
+    setHeading(360);
+    store(euler(0, 0, 0));
+    click("单选框欧拉角");
+    ASSERT_TRUE(waitForColour(160, 130, kYellow));
+    processEventsFor(milliseconds(250));
 
-    w.view().endAttitudeThread();
-    w.view().releaseGlContext();
-    w.view().releaseGlContext();
-    QTest::qWait(50); // deliver what was posted before the join
-    const QImage last = w.picture();
-    w.store(euler(0, 0, 90));
-    QTest::qWait(300);
-    EXPECT_EQ(w.picture(), last);
+    auto& label = unit<QLabel>("标签频率");
+    const QImage shown = window().grab(label.geometry()).toImage();
+    int glyphPixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            glyphPixels += (shown.pixel(x, y) & 0xffffff) == kWhite;
+    EXPECT_GT(glyphPixels, 3) << "the label's white text is hidden under the panel";
+}
+
+TEST_F(AttitudeViewTest, TeardownJoinsTheThreadAndNothingIsDrawnAfter)
+{
+    setHeading(360);
+    store(euler(0, 0, 0));
+    click("单选框欧拉角");
+    ASSERT_TRUE(waitForColour(160, 130, kYellow));
+
+    view().endAttitudeThread();
+    view().releaseGlContext();
+    view().releaseGlContext();
+    processEventsFor(milliseconds(50)); // what was posted before the join
+    const QImage last = picture();
+    store(euler(0, 0, 90));
+    processEventsFor(milliseconds(300));
+    EXPECT_EQ(picture(), last);
+}
+
+TEST_F(AttitudeViewTest, ClosingTheWindowWhileTheViewDrawsEndsTheThread)
+{
+    store(euler(10, 20, 30));
+    click("单选框四元数");
+    ASSERT_TRUE(waitUntil([&] { return !picture().isNull(); }));
+    closeWindow();
+    openWindow();
+    EXPECT_FALSE(view().attitudeRunning());
+    EXPECT_TRUE(picture().isNull()) << "a picture reached the new window";
 }
 
 } // namespace
