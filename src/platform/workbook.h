@@ -1,0 +1,70 @@
+#pragma once
+// An .xlsx workbook written with libxlsxwriter in constant-memory mode: each row goes to a
+// temporary file as soon as the next one starts, so a long recording does not grow in memory.
+// The workbook file exists only after close(); publishFile() then puts it at its final path.
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+// A cell text that reads wholly as a decimal number ("-1.50", "12", "+3.", ".5"), as the
+// spreadsheet would store it: the number. Anything else (blanks, exponents, words) is text.
+std::optional<double> decimalNumber(const QString& text);
+
+class Workbook {
+public:
+    enum class Alignment { Default, Centre };
+
+    // A line chart with one series, placed in points from the sheet's top-left corner.
+    struct LineChart {
+        QString title;
+        QString seriesName;
+        QString categoryAxisTitle;
+        QString valueAxisTitle;
+        QString dataSheet;          // the sheet the ranges refer to
+        int firstRow = 0;           // zero-based rows of both ranges, as given (may run backwards)
+        int lastRow = 0;
+        int categoryColumn = 0;     // zero-based columns
+        int valueColumn = 0;
+        bool valueLabels = false;   // label every point with its value
+        double left = 0, top = 0, width = 0, height = 0;   // points
+    };
+
+    // Starts a workbook whose file will be `path`; the row files go to `tmpDir`, which must exist.
+    Workbook(const QString& path, const QString& tmpDir);
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    bool isOpen() const { return book_ != nullptr; }
+    const QString& error() const { return error_; }
+
+    // Adds a worksheet named `name`; its index, or -1 when the name is refused.
+    int addSheet(const QString& name);
+    // Rows of one sheet must come in ascending order (constant-memory mode).
+    void writeCell(int sheet, int row, int column, const QString& text, Alignment alignment = Alignment::Default);
+    void setColumnWidth(int sheet, int column, double width);
+    void addLineChart(int sheet, const LineChart& chart);
+
+    // Writes the file. False (with error()) when it could not be written; the workbook is
+    // finished either way and takes no more writes.
+    bool close();
+
+private:
+    lxw_worksheet* sheet(int index) const;
+
+    lxw_workbook* book_ = nullptr;
+    lxw_format* centred_ = nullptr;
+    std::vector<lxw_worksheet*> sheets_;
+    QByteArray tmpDir_;   // libxlsxwriter keeps the pointer until close
+    QString error_;
+};
+
+// Puts the finished file `from` at `to` without ever replacing anything there: a hard link
+// when both lie on one file system, else an exclusive copy. On success `from` is gone.
+// The errno of the failure otherwise (EEXIST when something already has the name `to`).
+std::optional<int> publishFile(const QString& from, const QString& to);

@@ -1,0 +1,92 @@
+#include "record/record_sheet.h"
+
+const std::array<RecordColumn, recordedColumnCount> recordColumns{{
+    {"标签roll", "roll/度", "横滚角图", 500, 150},
+    {"标签pitch", "pitch/度", "俯仰角图", 950, 150},
+    {"标签yaw", "yaw/度", "航向角图", 1400, 150},
+    {"标签accx", "acc_x/mg", "acc_x图", 500, 450},
+    {"标签accy", "acc_y/mg", "acc_y图", 950, 450},
+    {"标签accz", "acc_z/mg", "acc_z图", 1400, 450},
+    {"标签gyrox", "gyro_x/lsb", "gyro_x图", 500, 750},
+    {"标签gyroy", "gyro_y/lsb", "gyro_y图", 950, 750},
+    {"标签gyroz", "gyro_z/lsb", "gyro_z图", 1400, 750},
+    {"标签magx", "mag_x/lsb", "mag_x图", 500, 1050},
+    {"标签magy", "mag_y/lsb", "mag_y图", 950, 1050},
+    {"标签magz", "mag_z/lsb", "mag_z图", 1400, 1050},
+}};
+
+namespace {
+
+constexpr int numberColumn = 0;   // A
+constexpr int timeColumn = 1;     // B
+constexpr int firstValueColumn = 2;   // C
+constexpr int pitchColumn = 3;    // D
+constexpr double timeColumnWidth = 25;
+constexpr double pitchColumnWidth = 12;
+constexpr double chartWidth = 420.0;
+constexpr double chartHeight = 300.0;
+
+QString sheetName(int index)
+{
+    return QStringLiteral("Sheet%1").arg(index + 1);
+}
+
+}   // namespace
+
+RecordSheet::RecordSheet(Workbook& workbook, int rowsPerSheet) : workbook_(workbook), rowsPerSheet_(rowsPerSheet)
+{
+    startSheet();
+}
+
+void RecordSheet::startSheet()
+{
+    ++sheetIndex_;
+    sheet_ = workbook_.addSheet(sheetName(sheetIndex_));
+    workbook_.writeCell(sheet_, 0, numberColumn, QStringLiteral("数量"));
+    workbook_.setColumnWidth(sheet_, timeColumn, timeColumnWidth);
+    workbook_.writeCell(sheet_, 0, timeColumn, QStringLiteral("记录时间"), Workbook::Alignment::Centre);
+    for (int i = 0; i < recordedColumnCount; ++i) {
+        const int column = firstValueColumn + i;
+        if (column == pitchColumn)
+            workbook_.setColumnWidth(sheet_, column, pitchColumnWidth);
+        workbook_.writeCell(sheet_, 0, column, QString::fromUtf8(recordColumns[size_t(i)].header),
+                            Workbook::Alignment::Centre);
+    }
+    recordRow_ = 1;
+}
+
+void RecordSheet::appendRow(const QString& time, const Values& values)
+{
+    if (recordRow_ >= rowsPerSheet_)
+        startSheet();
+    ++recordRow_;
+    const int row = recordRow_ - 1;   // zero-based
+    workbook_.writeCell(sheet_, row, numberColumn, QString::number(recordRow_));
+    workbook_.writeCell(sheet_, row, timeColumn, time);
+    for (int i = 0; i < recordedColumnCount; ++i)
+        workbook_.writeCell(sheet_, row, firstValueColumn + i, values[size_t(i)]);
+}
+
+void RecordSheet::addCharts()
+{
+    const int lastRow = sheetIndex_ == 0 ? recordRow_ : rowsPerSheet_;
+    for (int i = 0; i < recordedColumnCount; ++i) {
+        const RecordColumn& column = recordColumns[size_t(i)];
+        Workbook::LineChart chart;
+        chart.title = QString::fromUtf8(column.chartTitle);
+        chart.seriesName = QString::fromUtf8(column.header);
+        chart.categoryAxisTitle = QStringLiteral("数据");
+        chart.valueAxisTitle = QStringLiteral("值");
+        chart.dataSheet = sheetName(0);
+        chart.firstRow = 1;   // row 2
+        chart.lastRow = lastRow - 1;
+        chart.categoryColumn = numberColumn;
+        chart.valueColumn = firstValueColumn + i;
+        chart.valueLabels = true;
+        chart.left = column.chartLeft;
+        chart.top = column.chartTop;
+        chart.width = chartWidth;
+        chart.height = chartHeight;
+        workbook_.addLineChart(0, chart);
+    }
+}

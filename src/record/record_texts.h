@@ -1,0 +1,18 @@
+#pragma once
+// The recorder's texts as the user sees them.
+#include <QString>
+
+namespace recordTexts {
+inline const QString boxTitle = QStringLiteral("温馨提示");
+inline const QString enterInterval = QStringLiteral("请输入时间间隔");
+inline const QString intervalTooShort = QStringLiteral("时间间隔不能小于10ms");
+inline const QString intervalTooLong = QStringLiteral("时间间隔不能大于2147483647ms");
+inline const QString openPort = QStringLiteral("请打开串口");
+inline const QString folderEmpty = QStringLiteral("保存位置不能为空");
+inline const QString nameEmpty = QStringLiteral("文件名不能为空");
+inline const QString fileExists = QStringLiteral("该路径存在文件名相同，请更改文件文件名或路径");
+inline const QString saveFailed = QStringLiteral("保存失败：");
+inline const QString start = QStringLiteral("开始");
+inline const QString stop = QStringLiteral("停止");
+inline const QString folderPickerTitle = QStringLiteral("保存位置");
+}   // namespace recordTexts
