@@ -19,7 +19,7 @@ protected:
 TEST_F(Configuration, OutputContentFramesAndTheLowByteOfRecordOptions)
 {
     openPort();
-    const uint16_t highByte = window->recordOptions() & 0xFF00;
+    const uint16_t highByte = window().recordOptions() & 0xFF00;
     struct Case {
         std::initializer_list<const char*> ticked;
         std::vector<uint8_t> frame;
@@ -36,14 +36,14 @@ TEST_F(Configuration, OutputContentFramesAndTheLowByteOfRecordOptions)
         click("按钮10");
         const auto sent = wire(3);
         EXPECT_EQ(sent, c.frame);
-        EXPECT_EQ(window->recordOptions(), highByte | c.frame[1]);
+        EXPECT_EQ(window().recordOptions(), highByte | c.frame[1]);
     }
-    EXPECT_EQ(text("标签11"), "15");
+    EXPECT_EQ(labelText("标签11"), "15");
 }
 
 TEST_F(Configuration, ClosedPortSendsNothingAndKeepsRecordOptions)
 {
-    const uint16_t before = window->recordOptions();
+    const uint16_t before = window().recordOptions();
     tickOnly({"选择框3", "选择框6", "选择框7"});
     for (const char* button : {"按钮10", "按钮8", "按钮9"}) {
         SCOPED_TRACE(button);
@@ -53,8 +53,8 @@ TEST_F(Configuration, ClosedPortSendsNothingAndKeepsRecordOptions)
         EXPECT_EQ(dialogs.messages[0].text, "请打开串口");
         EXPECT_EQ(dialogs.messages[0].title, "温馨提示");
     }
-    EXPECT_EQ(window->recordOptions(), before);
-    EXPECT_EQ(text("标签11"), "0");
+    EXPECT_EQ(window().recordOptions(), before);
+    EXPECT_EQ(labelText("标签11"), "0");
     EXPECT_TRUE(wire(1, 100).empty());
 }
 
@@ -76,7 +76,7 @@ TEST_F(Configuration, ModuleBaudFollowsThePairedBoxes)
     click("选择框5");
     EXPECT_TRUE(checked("选择框5"));
     EXPECT_FALSE(checked("选择框4"));
-    EXPECT_EQ(caption("按钮5"), "关闭串口") << "the host's own line keeps its rate";
+    EXPECT_EQ(textOf("按钮5"), "关闭串口") << "the host's own line keeps its rate";
 }
 
 TEST_F(Configuration, RatePairMovesTheTickToTheClickedBox)
@@ -99,7 +99,7 @@ TEST_F(Configuration, CalibrateSendsItsFrame)
     openPort();
     click("按钮9");
     EXPECT_EQ(wire(3), bytesOf({0xA5, 0x57, 0xFC}));
-    EXPECT_EQ(text("标签11"), "3");
+    EXPECT_EQ(labelText("标签11"), "3");
 }
 
 TEST_F(Configuration, ClearZeroesBothCountersAndRxCountsOnFromZero)
@@ -108,18 +108,18 @@ TEST_F(Configuration, ClearZeroesBothCountersAndRxCountsOnFromZero)
     click("按钮9");
     wire(3);
     moduleSends(bytesOf({1, 2, 3, 4, 5}));
-    EXPECT_EQ(text("标签计数"), "5");
-    EXPECT_EQ(text("标签11"), "3");
+    EXPECT_EQ(labelText("标签计数"), "5");
+    EXPECT_EQ(labelText("标签11"), "3");
     click("按钮16");
-    EXPECT_EQ(text("标签计数"), "0");
-    EXPECT_EQ(text("标签11"), "0");
+    EXPECT_EQ(labelText("标签计数"), "0");
+    EXPECT_EQ(labelText("标签11"), "0");
     moduleSends(bytesOf({6, 7}));
-    EXPECT_EQ(text("标签计数"), "2");
+    EXPECT_EQ(labelText("标签计数"), "2");
     click("按钮9");
-    EXPECT_EQ(text("标签11"), "3");
+    EXPECT_EQ(labelText("标签11"), "3");
     click("按钮5");
     click("按钮16");
-    EXPECT_EQ(text("标签11"), "0") << "clearing works with the port closed";
+    EXPECT_EQ(labelText("标签11"), "0") << "clearing works with the port closed";
 }
 
 } // namespace

@@ -23,15 +23,15 @@ TEST_F(PortControl, PortTextsOpenTheNumberAfterTheFirstM)
         PtyPair device;
         device.mapAsCom(c.number);
         openPort(c.portText);
-        ASSERT_EQ(caption("按钮5"), "关闭串口");
+        ASSERT_EQ(textOf("按钮5"), "关闭串口");
         EXPECT_EQ(statusText(), "串口打开成功");
         EXPECT_TRUE(link().flags().portOpen);
         EXPECT_TRUE(link().flags().parsingEnabled);
-        type("组合框1", "A5 45 EA");
+        typeText("组合框1", "A5 45 EA");
         click("按钮6");
         EXPECT_EQ(device.read(3), bytesOf({0xA5, 0x45, 0xEA}));
         click("按钮5");
-        EXPECT_EQ(caption("按钮5"), "打开串口");
+        EXPECT_EQ(textOf("按钮5"), "打开串口");
         PtyPair::unmapCom(c.number);
     }
     pty->mapAsCom(kCom);
@@ -58,7 +58,7 @@ TEST_F(PortControl, RefusedTextsShowTheirMessageAndOpenNothing)
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(dialogs.messages[0].title, "温馨提示");
-        EXPECT_EQ(caption("按钮5"), "打开串口");
+        EXPECT_EQ(textOf("按钮5"), "打开串口");
         EXPECT_FALSE(link().flags().portOpen);
         EXPECT_EQ(statusText(), "");
     }
@@ -67,7 +67,7 @@ TEST_F(PortControl, RefusedTextsShowTheirMessageAndOpenNothing)
 TEST_F(PortControl, BaudTextWithoutUnitOpens)
 {
     openPort("COM3", "57600");
-    EXPECT_EQ(caption("按钮5"), "关闭串口");
+    EXPECT_EQ(textOf("按钮5"), "关闭串口");
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -75,14 +75,14 @@ TEST_F(PortControl, FailedOpenIsSilentAndTheNextClickTriesAgain)
 {
     setenv("VELMORA_COM9", "/dev/velmora-missing-device", 1);
     openPort("COM9");
-    EXPECT_EQ(caption("按钮5"), "打开串口");
+    EXPECT_EQ(textOf("按钮5"), "打开串口");
     EXPECT_FALSE(link().flags().portOpen);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(statusText(), "");
 
     pty->mapAsCom(9);
     click("按钮5");
-    EXPECT_EQ(caption("按钮5"), "关闭串口");
+    EXPECT_EQ(textOf("按钮5"), "关闭串口");
     EXPECT_EQ(statusText(), "串口打开成功");
     PtyPair::unmapCom(9);
 }
@@ -90,8 +90,8 @@ TEST_F(PortControl, FailedOpenIsSilentAndTheNextClickTriesAgain)
 TEST_F(PortControl, CloseStopsBothTimersAndReopenRestartsNeither)
 {
     openPort();
-    type("组合框7", "50");
-    type("组合框1", "A5 45 EA");
+    typeText("组合框7", "50");
+    typeText("组合框1", "A5 45 EA");
     click("选择框11");
     QTimer& autoSend = unit<QTimer>("时钟2");
     QTimer& record = unit<QTimer>("时钟1");
@@ -99,7 +99,7 @@ TEST_F(PortControl, CloseStopsBothTimersAndReopenRestartsNeither)
     record.start(1000);
 
     click("按钮5");
-    EXPECT_EQ(caption("按钮5"), "打开串口");
+    EXPECT_EQ(textOf("按钮5"), "打开串口");
     EXPECT_EQ(statusText(), "串口关闭成功");
     EXPECT_FALSE(autoSend.isActive());
     EXPECT_FALSE(record.isActive());
@@ -109,8 +109,8 @@ TEST_F(PortControl, CloseStopsBothTimersAndReopenRestartsNeither)
 
     wire(0, 50);
     click("按钮5");
-    EXPECT_EQ(caption("按钮5"), "关闭串口");
-    processEventsFor(200);
+    EXPECT_EQ(textOf("按钮5"), "关闭串口");
+    processEventsFor(std::chrono::milliseconds(200));
     EXPECT_FALSE(autoSend.isActive());
     EXPECT_FALSE(record.isActive());
     EXPECT_TRUE(wire(1, 100).empty()) << "nothing is sent until the auto-send box is clicked twice";
@@ -127,11 +127,11 @@ TEST_F(PortControl, ParserHuntsAfreshAfterReopen)
     moduleSends({kEulerFrame.begin(), kEulerFrame.begin() + 7});   // cut in the middle
     click("按钮5");
     click("按钮5");
-    ASSERT_EQ(caption("按钮5"), "关闭串口");
+    ASSERT_EQ(textOf("按钮5"), "关闭串口");
     moduleSends(kEulerFrame);
-    EXPECT_EQ(text("标签yaw"), "90.00");
-    EXPECT_EQ(text("标签roll"), "-1.50");
-    EXPECT_EQ(text("标签pitch"), "2.25");
+    EXPECT_EQ(labelText("标签yaw"), "90.00");
+    EXPECT_EQ(labelText("标签roll"), "-1.50");
+    EXPECT_EQ(labelText("标签pitch"), "2.25");
 }
 
 TEST_F(PortControl, ClosedPortReceivesNothingAndReadoutsStay)
@@ -139,11 +139,11 @@ TEST_F(PortControl, ClosedPortReceivesNothingAndReadoutsStay)
     openPort();
     moduleSends(kEulerFrame);
     click("按钮5");
-    const QString rx = text("标签计数");
+    const QString rx = labelText("标签计数");
     pty->write(bytesOf({0x5A, 0x5A, 0x08, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x6B}));
-    processEventsFor(150);
-    EXPECT_EQ(text("标签计数"), rx);
-    EXPECT_EQ(text("标签yaw"), "90.00");
+    processEventsFor(std::chrono::milliseconds(150));
+    EXPECT_EQ(labelText("标签计数"), rx);
+    EXPECT_EQ(labelText("标签yaw"), "90.00");
 }
 
 } // namespace

@@ -40,13 +40,13 @@ protected:
     {
         LinkWindowTest::SetUp();
         openPort();
-        ASSERT_EQ(caption("按钮5"), "关闭串口");
+        ASSERT_EQ(textOf("按钮5"), "关闭串口");
     }
     QPlainTextEdit& hexBox() { return unit<QPlainTextEdit>("编辑框十六进制"); }
-    QString hexText() { return hexBox().toPlainText(); }
+    QString hexText() { return textOf("编辑框十六进制"); }
     bool hexShows(const QString& expected)
     {
-        return waitUntil([&] { return hexText() == expected; }, 2000);
+        return waitUntil([&] { return hexText() == expected; }, std::chrono::milliseconds(2000));
     }
 };
 
@@ -57,8 +57,8 @@ TEST_F(Receiving, EulerFrameChangesExactlyItsLabels)
                                                {"标签sys校准", "3"}, {"标签gyro校准", "3"}, {"标签acc校准", "3"},
                                                {"标签mag校准", "3"}};
     for (const char* name : kReadouts)
-        EXPECT_EQ(text(name), expected.count(name) ? expected[name] : "0") << name;
-    EXPECT_EQ(text("标签计数"), "12");
+        EXPECT_EQ(labelText(name), expected.count(name) ? expected[name] : "0") << name;
+    EXPECT_EQ(labelText("标签计数"), "12");
 }
 
 TEST_F(Receiving, FullFrameShowsEveryBlockInItsTextForm)
@@ -78,7 +78,7 @@ TEST_F(Receiving, FullFrameShowsEveryBlockInItsTextForm)
         {"标签sys校准", "0"}, {"标签gyro校准", "1"}, {"标签acc校准", "2"}, {"标签mag校准", "3"},
     };
     for (const auto& [name, value] : expected)
-        EXPECT_EQ(text(name.c_str()), value) << name;
+        EXPECT_EQ(labelText(name.c_str()), value) << name;
 }
 
 TEST_F(Receiving, BadReservedAndStatusOnlyFrames)
@@ -88,12 +88,12 @@ TEST_F(Receiving, BadReservedAndStatusOnlyFrames)
     moduleSends(bad);
     moduleSends(frame(0x21, bytesOf({0x00, 0x10, 0x00, 0x10, 0x00, 0x10, 0x00})));
     for (const char* name : kReadouts)
-        EXPECT_EQ(text(name), "0") << name;
+        EXPECT_EQ(labelText(name), "0") << name;
     moduleSends(frame(0x00, bytesOf({0x1B})));
-    EXPECT_EQ(text("标签mag校准"), "3");
-    EXPECT_EQ(text("标签acc校准"), "2");
-    EXPECT_EQ(text("标签yaw"), "0");
-    EXPECT_EQ(text("标签计数"), QString::number(12 + 12 + 6));
+    EXPECT_EQ(labelText("标签mag校准"), "3");
+    EXPECT_EQ(labelText("标签acc校准"), "2");
+    EXPECT_EQ(labelText("标签yaw"), "0");
+    EXPECT_EQ(labelText("标签计数"), QString::number(12 + 12 + 6));
 }
 
 TEST_F(Receiving, StatisticsPanelFollowsItsButton)
@@ -103,11 +103,11 @@ TEST_F(Receiving, StatisticsPanelFollowsItsButton)
     moduleSends(eulerFrame(100, 500, 0));   // while off: nothing collected
     click("按钮14");
     EXPECT_TRUE(panel.isVisible());
-    EXPECT_EQ(caption("按钮14"), "关闭");
+    EXPECT_EQ(textOf("按钮14"), "关闭");
     moduleSends(eulerFrame(9000, 1000, -200));
-    EXPECT_EQ(text("标签roll1"), "10.00");
-    EXPECT_EQ(text("标签roll2"), "10.00");
-    EXPECT_EQ(text("标签roll3"), "0.00");
+    EXPECT_EQ(labelText("标签roll1"), "10.00");
+    EXPECT_EQ(labelText("标签roll2"), "10.00");
+    EXPECT_EQ(labelText("标签roll3"), "0.00");
     moduleSends(eulerFrame(9050, 1250, -150));
     moduleSends(eulerFrame(8900, 900, -300));
     const std::map<std::string, QString> expected = {
@@ -116,15 +116,15 @@ TEST_F(Receiving, StatisticsPanelFollowsItsButton)
         {"标签yaw3", "90.50"}, {"标签yaw2", "89.00"}, {"标签yaw1", "1.50"},
     };
     for (const auto& [name, value] : expected)
-        EXPECT_EQ(text(name.c_str()), value) << name;
+        EXPECT_EQ(labelText(name.c_str()), value) << name;
     click("按钮14");
     EXPECT_FALSE(panel.isVisible());
-    EXPECT_EQ(caption("按钮14"), "显示");
+    EXPECT_EQ(textOf("按钮14"), "显示");
     moduleSends(eulerFrame(0, 0, 0));   // an Euler block while off: the next switch-on starts afresh
     click("按钮14");
     moduleSends(eulerFrame(100, 200, 300));
-    EXPECT_EQ(text("标签roll1"), "2.00");
-    EXPECT_EQ(text("标签roll3"), "0.00");
+    EXPECT_EQ(labelText("标签roll1"), "2.00");
+    EXPECT_EQ(labelText("标签roll3"), "0.00");
 }
 
 TEST_F(Receiving, FrameRateShowsWithTheHundredAndFirstFrame)
@@ -133,25 +133,25 @@ TEST_F(Receiving, FrameRateShowsWithTheHundredAndFirstFrame)
     ASSERT_TRUE(waitUntil([] {
         const QTime now = QTime::currentTime();
         return now.msec() < 300 && now.second() < 57;
-    }, 3000));
+    }));
     for (int i = 0; i < 2; ++i)
         moduleSends(kEulerFrame);   // the 2nd frame reads the start second
     const int start = QTime::currentTime().second();
-    ASSERT_TRUE(waitUntil([&] { return QTime::currentTime().second() != start; }, 2000));
-    processEventsFor(50);
+    ASSERT_TRUE(waitUntil([&] { return QTime::currentTime().second() != start; }));
+    processEventsFor(std::chrono::milliseconds(50));
     std::vector<uint8_t> burst;
     for (int i = 0; i < 98; ++i)
         burst.insert(burst.end(), kEulerFrame.begin(), kEulerFrame.end());
     moduleSends(burst);
-    EXPECT_EQ(text("标签频率"), "0") << "no reading before the 101st frame";
+    EXPECT_EQ(labelText("标签频率"), "0") << "no reading before the 101st frame";
     moduleSends(kEulerFrame);
-    EXPECT_EQ(text("标签频率"), "100hz");
+    EXPECT_EQ(labelText("标签频率"), "100hz");
 }
 
 TEST_F(Receiving, HexPageShowsOneLinePerDecodedFrame)
 {
     click("按钮2");
-    EXPECT_EQ(caption("按钮2"), "关闭显示");
+    EXPECT_EQ(textOf("按钮2"), "关闭显示");
     std::vector<uint8_t> stream = bytesOf({0x01, 0x02});
     stream.insert(stream.end(), kEulerFrame.begin(), kEulerFrame.end());
     std::vector<uint8_t> bad = kEulerFrame;
@@ -168,7 +168,7 @@ TEST_F(Receiving, HexPageShowsOneLinePerDecodedFrame)
     moduleSends(bytesOf({0xAB}));
     EXPECT_TRUE(hexShows("AB ")) << "after clearing, the next pass appends into the empty box";
     click("按钮2");
-    EXPECT_EQ(caption("按钮2"), "显示");
+    EXPECT_EQ(textOf("按钮2"), "显示");
 }
 
 TEST_F(Receiving, StopAndRestartKeepTheOrderAndLoseNothingCollected)
@@ -181,7 +181,7 @@ TEST_F(Receiving, StopAndRestartKeepTheOrderAndLoseNothingCollected)
     EXPECT_TRUE(hexShows("11 22 33 ")) << hexText().toStdString();
 
     click("按钮2");
-    processEventsFor(50);
+    processEventsFor(std::chrono::milliseconds(50));
     moduleSends(bytesOf({0x44}));   // arrives while the page is stopped: not collected
     click("按钮2");
     moduleSends(bytesOf({0x55}));
@@ -195,7 +195,7 @@ TEST_F(Receiving, HexViewStartShowsTheEndAndAppendsNothingWithoutBytes)
     hexBox().moveCursor(QTextCursor::Start);
     click("按钮2");
     EXPECT_EQ(hexBox().textCursor().position(), hexText().size());
-    processEventsFor(100);
+    processEventsFor(std::chrono::milliseconds(100));
     EXPECT_EQ(hexText(), "typed by the user\nsecond line");
     click("按钮2");
 }
@@ -203,14 +203,14 @@ TEST_F(Receiving, HexViewStartShowsTheEndAndAppendsNothingWithoutBytes)
 TEST_F(Receiving, RxCountGrowsWithEveryByteAndClears)
 {
     moduleSends(bytesOf({0x00, 0x5A, 0x07}));
-    EXPECT_EQ(text("标签计数"), "3");
+    EXPECT_EQ(labelText("标签计数"), "3");
     moduleSends(kEulerFrame);
-    EXPECT_EQ(text("标签计数"), "15");
+    EXPECT_EQ(labelText("标签计数"), "15");
     click("按钮16");
-    EXPECT_EQ(text("标签计数"), "0");
+    EXPECT_EQ(labelText("标签计数"), "0");
     moduleSends(kEulerFrame);
-    EXPECT_EQ(text("标签计数"), "12");
-    EXPECT_EQ(text("标签yaw"), "90.00") << "a false start costs the next frame nothing";
+    EXPECT_EQ(labelText("标签计数"), "12");
+    EXPECT_EQ(labelText("标签yaw"), "90.00") << "a false start costs the next frame nothing";
 }
 
 } // namespace

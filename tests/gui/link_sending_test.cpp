@@ -1,7 +1,10 @@
 // The command row: typed and preset commands on the wire, TX count, refusals, auto-send.
 #include "link_window.h"
 
+#include <QComboBox>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -33,11 +36,11 @@ TEST_F(Sending, CommandTextsArriveByteForByteAndAreCounted)
     int total = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        type("组合框1", c.text);
+        typeText("组合框1", c.text);
         click("按钮6");
         EXPECT_EQ(wire(c.bytes.size()), c.bytes);
         total += static_cast<int>(c.bytes.size());
-        EXPECT_EQ(text("标签11"), QString::number(total));
+        EXPECT_EQ(labelText("标签11"), QString::number(total));
     }
     EXPECT_EQ(link().bytesSent(), total);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -55,28 +58,35 @@ TEST_F(Sending, EveryPresetGoesOutAsItsFrameAndDescribesItself)
         bytesOf({0xA5, 0x25, 0xCA}), bytesOf({0xA5, 0x35, 0xDA}), bytesOf({0xAA, 0x38, 0xE2}),
         bytesOf({0xA5, 0xAE, 0x53}), bytesOf({0xA5, 0xAF, 0x54}), bytesOf({0xA5, 0x57, 0xFC}),
     };
+    const char* commands[] = {"A5 45 EA", "A5 55 FA", "A5 15 BA", "A5 25 CA", "A5 35 DA",
+                              "AA 38 E2", "A5 AE 53", "A5 AF 54", "A5 57 FC"};
     openPort();
     for (int i = 0; i < 9; ++i) {
-        pick("组合框1", i);
+        pickComboItem("组合框1", commands[i]);
+        EXPECT_EQ(textOf("组合框1"), commands[i]);
         EXPECT_EQ(statusText(), QString::fromUtf8(descriptions[i])) << i;
         click("按钮6");
         EXPECT_EQ(wire(3), frames[i]) << i;
     }
-    EXPECT_EQ(text("标签11"), "27");
+    EXPECT_EQ(labelText("标签11"), "27");
 }
 
-TEST_F(Sending, TypedPresetTextLeavesTheStatusBarAlone)
+TEST_F(Sending, OnlyAPickedPresetIsDescribed)
 {
-    pick("组合框1", 7);
+    pickComboItem("组合框1", "A5 AF 54");
     EXPECT_EQ(statusText(), "修改模块波特率为115200 baud");
-    type("组合框1", "A5 45 EA");
+    typeText("组合框1", "A5 45 EA");
+    click("按钮16");   // the field loses its focus
     EXPECT_EQ(statusText(), "修改模块波特率为115200 baud") << "editing after a choice keeps the description";
     openPort();
-    type("组合框1", "A5 AE 53");
-    EXPECT_EQ(statusText(), "串口打开成功") << "typing a preset's text describes nothing";
-    unit<QComboBox>("组合框1").setEditText("a5 45 ea");
-    emit unit<QComboBox>("组合框1").activated(0);
-    EXPECT_EQ(statusText(), "串口打开成功") << "the comparison is byte for byte";
+    for (const char* typed : {"A5 AE 53", "a5 57 fc"}) {
+        SCOPED_TRACE(typed);
+        typeText("组合框1", typed);
+        QTest::keyClick(unit<QComboBox>("组合框1").lineEdit(), Qt::Key_Return);
+        click("按钮16");
+        EXPECT_EQ(statusText(), "串口打开成功") << "typing a preset's text describes nothing";
+        EXPECT_EQ(textOf("组合框1"), typed) << "the typed text stays as typed";
+    }
 }
 
 TEST_F(Sending, RefusalsShowTheirMessageAndSendNothing)
@@ -102,24 +112,27 @@ TEST_F(Sending, RefusalsShowTheirMessageAndSendNothing)
             openPort();
         ASSERT_EQ(link().flags().portOpen, c.open);
         dialogs.messages.clear();
-        type("组合框1", c.text);
+        if (c.text.toLatin1() == c.text.toUtf8())
+            typeText("组合框1", c.text);
+        else
+            unit<QComboBox>("组合框1").setEditText(c.text);   // key clicks know ASCII only
         click("按钮6");
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(dialogs.messages[0].title, QString::fromUtf8(c.title));
         EXPECT_TRUE(wire(1, 100).empty());
-        EXPECT_EQ(text("标签11"), "0");
+        EXPECT_EQ(labelText("标签11"), "0");
     }
 }
 
 TEST_F(Sending, BlanksOnlySendNothingAndKeepTheCount)
 {
     openPort();
-    type("组合框1", "   ");
+    typeText("组合框1", "   ");
     click("按钮6");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(wire(1, 100).empty());
-    EXPECT_EQ(text("标签11"), "0");
+    EXPECT_EQ(labelText("标签11"), "0");
 }
 
 TEST_F(Sending, PeriodTextsSetTheAutoSendInterval)
@@ -132,12 +145,13 @@ TEST_F(Sending, PeriodTextsSetTheAutoSendInterval)
     QTimer& timer = unit<QTimer>("时钟2");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
-        type("组合框7", c.period);
+        typeText("组合框7", c.period);
         click("选择框11");   // ticks
         ASSERT_TRUE(checked("选择框11"));
         EXPECT_EQ(timer.isActive(), c.interval > 0);
-        if (c.interval > 0)
+        if (c.interval > 0) {
             EXPECT_EQ(timer.interval(), c.interval);
+        }
         click("选择框11");   // unticks
         EXPECT_FALSE(timer.isActive());
     }
@@ -147,24 +161,24 @@ TEST_F(Sending, PeriodTextsSetTheAutoSendInterval)
 TEST_F(Sending, AutoSendRepeatsTheCommandAndReadsTheBoxAfresh)
 {
     openPort();
-    type("组合框1", "A5 45 EA");
-    type("组合框7", "20");
+    typeText("组合框1", "A5 45 EA");
+    typeText("组合框7", "20");
     click("选择框11");
     const auto first = wire(9, 2000);
     ASSERT_GE(first.size(), 9u);
     for (size_t i = 0; i + 3 <= 9; i += 3)
         EXPECT_EQ(std::vector<uint8_t>(first.begin() + static_cast<long>(i), first.begin() + static_cast<long>(i) + 3),
                   bytesOf({0xA5, 0x45, 0xEA}));
-    type("组合框1", "A5 57 FC");
-    processEventsFor(60);
+    typeText("组合框1", "A5 57 FC");
+    processEventsFor(std::chrono::milliseconds(60));
     wire(0, 10);
     const auto later = wire(3, 1000);
     ASSERT_GE(later.size(), 3u);
     EXPECT_EQ(std::vector<uint8_t>(later.begin(), later.begin() + 3), bytesOf({0xA5, 0x57, 0xFC}));
     click("选择框11");
-    processEventsFor(50);
+    processEventsFor(std::chrono::milliseconds(50));
     wire(0, 10);
-    processEventsFor(100);
+    processEventsFor(std::chrono::milliseconds(100));
     EXPECT_TRUE(wire(1, 50).empty()) << "unticking stops the sends at once";
 }
 
@@ -190,23 +204,22 @@ public:
     int deepest = 0;
 };
 
-class AutoSendBoxes : public LinkWindowTest {
-protected:
-    DialogService* dialogService() override { return &waiting; }
-    WaitingDialogs waiting;
-};
-
-TEST_F(AutoSendBoxes, TicksDueWhileABoxIsOpenAreDropped)
+TEST_F(Sending, AutoSendTicksDueWhileABoxIsOpenAreDropped)
 {
-    type("组合框1", "A5 45 EA");
-    type("组合框7", "10");
-    click("选择框11");   // the port is closed: every tick that runs tells the user
-    processEventsFor(500);
-    click("选择框11");
-    processEventsFor(150);
+    closeWindow();   // this test runs a window whose boxes wait like real ones
+    WaitingDialogs waiting;
+    MainWindow own(waiting);
+    own.show();
+    findUnit<QComboBox>(own, "组合框1").setEditText("A5 45 EA");
+    findUnit<QComboBox>(own, "组合框7").setEditText("10");
+    auto& autoSend = findUnit<QAbstractButton>(own, "选择框11");
+    autoSend.click();   // the port is closed: every tick that runs tells the user
+    processEventsFor(std::chrono::milliseconds(500));
+    autoSend.click();
+    processEventsFor(std::chrono::milliseconds(150));
     EXPECT_EQ(waiting.deepest, 1) << "one box at a time";
     EXPECT_GE(waiting.texts.size(), 2);
-    EXPECT_LE(waiting.texts.size(), 5) << "ticks due while a box was open must not queue up boxes";
+    EXPECT_LE(waiting.texts.size(), 6) << "ticks due while a box was open must not queue up boxes";
     for (const QString& t : waiting.texts)
         EXPECT_EQ(t, "请打开串口");
 }

@@ -10,8 +10,8 @@ class Unplug : public LinkWindowTest {};
 TEST_F(Unplug, CloseStepsRunByThemselvesAndReopenWorks)
 {
     openPort();
-    type("组合框1", "A5 45 EA");
-    type("组合框7", "10");
+    typeText("组合框1", "A5 45 EA");
+    typeText("组合框7", "10");
     click("选择框11");
     ASSERT_TRUE(unit<QTimer>("时钟2").isActive());
     unit<QTimer>("时钟1").start(1000);
@@ -19,8 +19,8 @@ TEST_F(Unplug, CloseStepsRunByThemselvesAndReopenWorks)
     ASSERT_GE(wire(3).size(), 3u);
 
     pty->closeMaster();
-    ASSERT_TRUE(waitUntil([&] { return caption("按钮5") == "打开串口"; }, 2000));
-    processEventsFor(300);   // ticks keep falling due; none may raise a box
+    ASSERT_TRUE(waitUntil([&] { return textOf("按钮5") == "打开串口"; }));
+    processEventsFor(std::chrono::milliseconds(300));   // ticks keep falling due; none may raise a box
     EXPECT_EQ(statusText(), "串口连接已断开");
     EXPECT_FALSE(link().flags().portOpen);
     EXPECT_FALSE(link().flags().parsingEnabled);
@@ -32,10 +32,10 @@ TEST_F(Unplug, CloseStepsRunByThemselvesAndReopenWorks)
     pty = std::make_unique<PtyPair>();   // the device is back
     pty->mapAsCom(kCom);
     click("按钮5");
-    ASSERT_EQ(caption("按钮5"), "关闭串口");
+    ASSERT_EQ(textOf("按钮5"), "关闭串口");
     EXPECT_EQ(statusText(), "串口打开成功");
     moduleSends(bytesOf({0x5A, 0x5A, 0x08, 0x07, 0x23, 0x28, 0xFF, 0x6A, 0x00, 0xE1, 0xFF, 0x57}));
-    EXPECT_EQ(text("标签yaw"), "90.00");
+    EXPECT_EQ(labelText("标签yaw"), "90.00");
     click("按钮6");
     EXPECT_EQ(wire(3), bytesOf({0xA5, 0x45, 0xEA}));
     click("按钮2");

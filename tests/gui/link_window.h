@@ -1,98 +1,41 @@
 #pragma once
-// The real main window with the module link, a recording dialog service, an isolated settings
-// folder and a pseudo-terminal mapped as COM3, for the link's GUI tests.
-#include "app/main_window.h"
+// The window fixture with a pseudo-terminal mapped as COM3 (the module's side of the line)
+// and the few steps the link's tests repeat.
 #include "link/module_link.h"
 #include "platform/status_bar.h"
 #include "pty_pair.h"
-#include "recording_dialogs.h"
+#include "window_fixture.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <cstdlib>
-#include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
-inline void processEventsFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-template <class Predicate>
-bool waitUntil(Predicate done, int timeoutMs = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-class LinkWindowTest : public testing::Test {
+class LinkWindowTest : public WindowFixture {
 protected:
     static constexpr int kCom = 3;
 
     void SetUp() override
     {
-        ASSERT_TRUE(configDir_.isValid());
-        setenv("XDG_CONFIG_HOME", qPrintable(configDir_.path()), 1);
         pty = std::make_unique<PtyPair>();
         pty->mapAsCom(kCom);
-        window = std::make_unique<MainWindow>(*dialogService());
-        window->show();
+        WindowFixture::SetUp();
     }
 
     void TearDown() override
     {
-        window.reset();
+        WindowFixture::TearDown();
         PtyPair::unmapCom(kCom);
     }
 
-    // Tests that need another dialog service override this before SetUp runs.
-    virtual DialogService* dialogService() { return &dialogs; }
-
-    template <class T>
-    T& unit(const char* name)
-    {
-        T* found = window->findChild<T*>(QString::fromUtf8(name));
-        if (found == nullptr)
-            ADD_FAILURE() << "no unit " << name;
-        return *found;
-    }
-
-    void click(const char* name) { unit<QAbstractButton>(name).click(); }
-    QString text(const char* name) { return unit<QLabel>(name).text(); }
-    QString caption(const char* name) { return unit<QAbstractButton>(name).text(); }
+    ModuleLink& link() { return window().link(); }
     bool checked(const char* name) { return unit<QAbstractButton>(name).isChecked(); }
-    void type(const char* comboName, const QString& typed) { unit<QComboBox>(comboName).setEditText(typed); }
-    ModuleLink& link() { return window->link(); }
     QString statusText() { return unit<StatusBar>("状态条1").partText(0); }
-
-    // Picks the list item as the user would: the field takes its text, then the box reports the choice.
-    void pick(const char* comboName, int index)
-    {
-        QComboBox& box = unit<QComboBox>(comboName);
-        box.setCurrentIndex(index);
-        box.setEditText(box.itemText(index));
-        emit box.activated(index);
-    }
 
     void openPort(const QString& port = "COM3", const QString& baud = "115200 baud")
     {
-        type("组合框2", port);
-        type("组合框3", baud);
+        typeText("组合框2", port);
+        typeText("组合框3", baud);
         click("按钮5");
     }
 
@@ -105,18 +48,20 @@ protected:
             << "the tool did not receive the bytes";
     }
 
-    // What the tool wrote to the line since the last call.
+    // What the tool wrote to the line since the last call, waiting (with the window's events
+    // handled, so timers keep ticking) for at least `atLeast` bytes.
     std::vector<uint8_t> wire(size_t atLeast, int timeoutMs = 1000)
     {
-        return pty->read(atLeast, std::chrono::milliseconds(timeoutMs));
+        std::vector<uint8_t> got;
+        waitUntil([&] {
+            const auto more = pty->read(0, std::chrono::milliseconds(0));
+            got.insert(got.end(), more.begin(), more.end());
+            return got.size() >= atLeast;
+        }, std::chrono::milliseconds(timeoutMs));
+        return got;
     }
 
-    RecordingDialogs dialogs;
     std::unique_ptr<PtyPair> pty;
-    std::unique_ptr<MainWindow> window;
-
-private:
-    QTemporaryDir configDir_;
 };
 
 inline std::vector<uint8_t> bytesOf(std::initializer_list<int> values)
