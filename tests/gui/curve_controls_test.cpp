@@ -98,19 +98,26 @@ TEST_F(CurveControls, ScaleFactorsOfClickSequences)
 TEST_F(CurveControls, TwoClicksWithinTheWaitBothSeeTheFinalState)
 {
     resetCurves();
+    auto& roll = unit<QCheckBox>("选择框roll");
+    // Clicks the box twice: the second click comes 30 ms after the first flipped the box,
+    // while the first click's handler is still waiting.
+    auto doubleClick = [&] {
+        QObject::connect(
+            &roll, &QCheckBox::toggled, &roll, [&] { QTimer::singleShot(30, [&] { clickBox("roll"); }); },
+            Qt::SingleShotConnection);
+        clickBox("roll");
+    };
     // Unticked → ticked → unticked: both handlers read "unticked".
-    QTimer::singleShot(30, [&] { clickBox("roll"); });
-    clickBox("roll");
-    EXPECT_FALSE(unit<QCheckBox>("选择框roll").isChecked());
+    doubleClick();
+    EXPECT_FALSE(roll.isChecked());
     EXPECT_EQ(state().mask, -2);
     EXPECT_EQ(state().factor, kThird);
 
-    // Now tick it, then two more quick clicks ending ticked: the weight is added twice.
+    // Ticked → unticked → ticked: the weight is added twice.
     clickBox("roll");
     EXPECT_EQ(state().mask, -1);
-    QTimer::singleShot(30, [&] { clickBox("roll"); });
-    clickBox("roll");
-    EXPECT_TRUE(unit<QCheckBox>("选择框roll").isChecked());
+    doubleClick();
+    EXPECT_TRUE(roll.isChecked());
     EXPECT_EQ(state().mask, 1);
 }
 

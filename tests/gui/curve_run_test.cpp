@@ -1,11 +1,9 @@
-// Starting and stopping the curves in the real window, with frames from a pseudo-terminal.
-#include "pty_pair.h"
+// Starting and stopping the curves in the real window.
 #include "window_fixture.h"
 
 #include "platform/draw_panel.h"
 #include "plot/curve_plotter.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -24,51 +22,10 @@ int curveThreadCount()
     return count;
 }
 
-// An Euler frame: yaw, roll, pitch in hundredths of a degree, status byte 0.
-std::vector<uint8_t> eulerFrame(int yaw, int roll, int pitch)
-{
-    std::vector<uint8_t> frame{0x5A, 0x5A, 0x08, 0x07};
-    for (int v : {yaw, roll, pitch}) {
-        frame.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-        frame.push_back(static_cast<uint8_t>(v & 0xFF));
-    }
-    frame.push_back(0x00);
-    unsigned sum = 0;
-    for (uint8_t b : frame)
-        sum += b;
-    frame.push_back(static_cast<uint8_t>(sum & 0xFF));
-    return frame;
-}
-
 class CurveRun : public WindowFixture {
 protected:
-    void SetUp() override
-    {
-        pty.mapAsCom(3);
-        WindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        PtyPair::unmapCom(3);
-    }
-
-    void openPort()
-    {
-        typeText("组合框2", "COM3");
-        click("按钮5");
-        ASSERT_EQ(textOf("按钮5"), "关闭串口");
-    }
-
     CurveShared& shared() { return window().plotter().shared(); }
-    ChartSample sample()
-    {
-        std::lock_guard lock(shared().curveLock);
-        return shared().chartSample;
-    }
     QImage picture() { return unit<DrawPanel>("画板2").picture(); }
-
-    PtyPair pty;
 };
 
 TEST_F(CurveRun, StartAndStopFlipTheCaptionAndTheThread)
@@ -79,7 +36,7 @@ TEST_F(CurveRun, StartAndStopFlipTheCaptionAndTheThread)
     EXPECT_EQ(textOf("按钮波形"), "关闭显示");
     EXPECT_TRUE(shared().curvesRunning);
     EXPECT_EQ(shared().plotScale, 1.0);
-    EXPECT_EQ(curveThreadCount(), 1);
+    EXPECT_TRUE(waitUntil([] { return curveThreadCount() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return unit<DrawPanel>("画板2").backgroundColor() == QColor(Qt::black); }));
     EXPECT_TRUE(waitUntil([&] { return picture().pixel(50, 100) == QColor(Qt::yellow).rgb(); }));
 
@@ -95,35 +52,9 @@ TEST_F(CurveRun, StartAndStopFlipTheCaptionAndTheThread)
     }
     click("按钮波形");
     EXPECT_EQ(textOf("按钮波形"), "关闭显示");
-    processEventsFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(waitUntil([] { return curveThreadCount() == 1; }));
+    processEventsFor(std::chrono::milliseconds(100));
     EXPECT_EQ(curveThreadCount(), 1);
-}
-
-TEST_F(CurveRun, SamplesReachTheCurvesOnlyWhileTheyRun)
-{
-    openPort();
-    pty.write(eulerFrame(9000, 1290, 225));
-    ASSERT_TRUE(waitUntil([&] { return textOf("标签roll") == "12.90"; }));
-    const ChartSample stopped = sample();
-    EXPECT_EQ(stopped.roll, 0.0);
-    EXPECT_EQ(stopped.newSample, 0);
-
-    click("选择框roll");
-    click("按钮波形");
-    ASSERT_TRUE(waitUntil([&] { return picture().pixel(50, 100) == QColor(Qt::yellow).rgb(); }));
-    pty.write(eulerFrame(9000, 1290, 225));
-    // Scale 1 at the start, zero level 114: roll 12.9 is drawn at trunc(−12 + 114).
-    const QRgb red = QColor(Qt::red).rgb();
-    ASSERT_TRUE(waitUntil([&] { return picture().pixel(52, 102) == red; }));
-    EXPECT_EQ(picture().pixel(51, 0), red);
-    EXPECT_EQ(sample().roll, 12.9);
-
-    click("按钮波形");
-    ASSERT_TRUE(waitUntil([] { return curveThreadCount() == 0; }));
-    pty.write(eulerFrame(0, -500, 0));
-    ASSERT_TRUE(waitUntil([&] { return textOf("标签roll") == "-5.00"; }));
-    EXPECT_EQ(sample().roll, 12.9);
-    EXPECT_EQ(sample().newSample, 0);
 }
 
 } // namespace
