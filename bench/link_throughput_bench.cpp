@@ -5,6 +5,8 @@
 //   link_throughput_bench flood [seconds]   as fast as the line takes: bytes/s, frames lost,
 //                                           longest gap between two 10 ms window-thread ticks
 //   link_throughput_bench soak [seconds]    100 full frames/s: memory and CPU every 30 s
+//   a third argument names the page shown (0 to 4, default 2, the hex page), or "-" for a window
+//   never shown (nothing painted: the link's own work alone)
 //
 // Run under a display (xvfb-run); VELMORA_MODULE_SIM names the simulator (default: the one
 // built beside this program). Settings go to a private temporary folder.
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -129,7 +132,10 @@ int main(int argc, char** argv)
 
     SilentDialogs dialogs;
     MainWindow window(dialogs);
-    window.show();
+    // "-" as the page keeps the window unshown: the link's own work without any painting.
+    const bool shown = !(argc > 3 && std::string(argv[3]) == "-");
+    if (shown)
+        window.show();
 
     unit<QComboBox>(window, "组合框2").setEditText("COM1");
     unit<QComboBox>(window, "组合框3").setEditText("115200 baud");
@@ -138,7 +144,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the port did not open\n");
         return 1;
     }
-    unit<QTabWidget>(window, "高级选择夹1").setCurrentIndex(2);
+    // The page shown (default the hex page, whose box scrolls with every append).
+    unit<QTabWidget>(window, "高级选择夹1").setCurrentIndex(argc > 3 && shown ? std::atoi(argv[3]) : 2);
     unit<QPushButton>(window, "按钮2").click();
     for (const char* box : {"选择框2", "选择框6", "选择框7", "选择框8", "选择框9", "选择框10"})
         unit<QCheckBox>(window, box).setChecked(true);
@@ -159,7 +166,8 @@ int main(int argc, char** argv)
     QElapsedTimer wall;
     wall.start();
     sinceTick.start();
-    pulse.start(10);
+    if (mode == "flood")
+        pulse.start(10);   // only where responsiveness is measured: the pulse costs CPU itself
     unit<QPushButton>(window, "按钮10").click();   // AA 5F 09: all blocks at 100 frames/s; the stream starts
 
     double sampleCpu = cpuStart;
@@ -179,20 +187,26 @@ int main(int argc, char** argv)
         sampler.start(30000);
 
     qint64 finishedAt = -1;
-    while (true) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    double cpuAtFinish = 0;
+    QEventLoop loop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         if (summary.done && rxLabel.text().toLongLong() >= summary.bytes) {
-            if (finishedAt < 0)
+            if (finishedAt < 0) {
                 finishedAt = wall.elapsed();
+                cpuAtFinish = cpuSeconds();
+            }
             if (wall.elapsed() - finishedAt > 200)   // let the last hex text reach the box
-                break;
+                loop.quit();
         }
         if (wall.elapsed() > static_cast<qint64>(seconds * 1000) + 60000) {
             std::fprintf(stderr, "timed out waiting for the stream to end\n");
-            break;
+            loop.quit();
         }
-    }
-    const double cpuUsed = cpuSeconds() - cpuStart;
+    });
+    watch.start(50);
+    loop.exec();
+    const double cpuUsed = (finishedAt > 0 ? cpuAtFinish : cpuSeconds()) - cpuStart;
     const double elapsed = finishedAt > 0 ? finishedAt / 1000.0 : wall.elapsed() / 1000.0;
     pulse.stop();
 

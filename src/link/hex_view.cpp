@@ -12,6 +12,7 @@
 
 namespace {
 constexpr auto kHexViewPass = std::chrono::milliseconds(10);
+constexpr std::size_t kHexAppendSlice = 64 * 1024;
 
 void showEnd(QPlainTextEdit& box)
 {
@@ -49,17 +50,30 @@ void ModuleLink::runHexViewLoop()
     do {
         if (!hexAppendPending_.load() && hex_.take(taken)) {
             hexAppendPending_ = true;
-            QMetaObject::invokeMethod(hexSink_.get(), [this, text = std::move(taken)] {
-                appendHexText(text);
-                hexAppendPending_ = false;
-            }, Qt::QueuedConnection);
+            postHexSlice(std::make_shared<const std::string>(std::move(taken)), 0);
             taken = std::string();
         }
         std::this_thread::sleep_for(kHexViewPass);
     } while (hex_.hexViewRunning.load());
 }
 
-void ModuleLink::appendHexText(const std::string& text)
+// A large take (the window was busy) is appended a slice per event, so that timers and the
+// serial line get their turn in between.
+void ModuleLink::postHexSlice(std::shared_ptr<const std::string> text, std::size_t from)
+{
+    QMetaObject::invokeMethod(hexSink_.get(), [this, text = std::move(text), from] {
+        std::size_t end = std::min(text->size(), from + kHexAppendSlice);
+        if (end < text->size() && (*text)[end - 1] == '\r')
+            ++end;   // keep a line break whole
+        appendHexText(std::string_view(*text).substr(from, end - from));
+        if (end < text->size())
+            postHexSlice(text, end);
+        else
+            hexAppendPending_ = false;
+    }, Qt::QueuedConnection);
+}
+
+void ModuleLink::appendHexText(std::string_view text)
 {
     showEnd(hexBox_);
     hexBox_.insertPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));

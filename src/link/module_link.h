@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 class QWidget;
@@ -82,7 +83,8 @@ private:
     void onHexViewButtonClicked();
     void onClearHexViewClicked();
     void runHexViewLoop();
-    void appendHexText(const std::string& text);
+    void postHexSlice(std::shared_ptr<const std::string> text, std::size_t from);
+    void appendHexText(std::string_view text);
 
     void setStatusText(const QString& text);
     void showTxCount();

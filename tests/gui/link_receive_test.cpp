@@ -171,6 +171,19 @@ TEST_F(Receiving, HexPageShowsOneLinePerDecodedFrame)
     EXPECT_EQ(textOf("按钮2"), "显示");
 }
 
+TEST_F(Receiving, ALargeBurstShowsEveryFrameOnItsOwnLine)
+{
+    click("按钮2");
+    // 21 stray bytes first: taken whole, the text's 64 KiB mark then falls inside a line break.
+    std::vector<uint8_t> burst(21, 0x01);
+    for (int i = 0; i < 3000; ++i)
+        burst.insert(burst.end(), kEulerFrame.begin(), kEulerFrame.end());
+    moduleSends(burst);   // far more hex text than one append takes at a time
+    const QString line = "5A 5A 08 07 23 28 FF 6A 00 E1 FF 57 \n";
+    EXPECT_TRUE(hexShows(QString("01 ").repeated(21) + line.repeated(3000))) << hexText().size();
+    click("按钮2");
+}
+
 TEST_F(Receiving, StopAndRestartKeepTheOrderAndLoseNothingCollected)
 {
     click("按钮2");

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <initializer_list>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class LinkWindowTest : public WindowFixture {
@@ -43,9 +44,11 @@ protected:
     void moduleSends(const std::vector<uint8_t>& bytes)
     {
         const int64_t expected = link().receiveRoad().bytesReceived() + static_cast<int64_t>(bytes.size());
-        pty->write(bytes);
-        ASSERT_TRUE(waitUntil([&] { return link().receiveRoad().bytesReceived() >= expected; }))
-            << "the tool did not receive the bytes";
+        // Written beside the window thread: a burst larger than the terminal's buffer needs the tool reading.
+        std::thread writer([&] { pty->write(bytes); });
+        const bool received = waitUntil([&] { return link().receiveRoad().bytesReceived() >= expected; });
+        writer.join();
+        ASSERT_TRUE(received) << "the tool did not receive the bytes";
     }
 
     // What the tool wrote to the line since the last call, waiting (with the window's events
