@@ -1,25 +1,57 @@
 #include "app/main_window.h"
 
+#include "app/event_binder.h"
+#include "app/layout_table.h"
+#include "app/port_probe.h"
+#include "app/settings.h"
+#include "app/shop_page.h"
+#include "app/unit_builder.h"
+#include "app/window_position.h"
 #include "attitude/attitude_view.h"
 #include "link/module_link.h"
+#include "platform/combo_box.h"
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "platform/serial_port.h"
+#include "platform/units.h"
 #include "plot/curve_plotter.h"
 #include "record/recorder.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <chrono>
+#include <system_error>
 #include <thread>
+
+namespace {
+const char* const kWindowCaption = "Talvex电子";
+constexpr int kInitialLeft = 50;
+constexpr int kInitialTop = 50;
+} // namespace
 
 MainWindow::MainWindow(DialogService& dialogs) : dialogs_(dialogs)
 {
-    setFixedSize(960, 644);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(defaultGuiFont());
+    setFixedSize(kClientWidth, kClientHeight);
+    move(kInitialLeft, kInitialTop);
+    buildUnits(*this, layoutTable());
+
     plotter_ = std::make_unique<CurvePlotter>(*this);
     attitude_ = std::make_unique<AttitudeView>(*this);
     link_ = std::make_unique<ModuleLink>(*this, dialogs_, recordOptions_, plotter_->shared(), attitude_->shared());
     recorder_ = std::make_unique<Recorder>(*this, dialogs_, recordOptions_, link_->flags());
+    registerShellHandlers();
     plotter_->registerHandlers(handlers_);
     attitude_->registerHandlers(handlers_);
     link_->registerHandlers(handlers_);
     recorder_->registerHandlers(handlers_);
+    bindUnitEvents(*this, handlers_, bindingTable());
+
+    raiseWindowEvent(handlers_, bindingTable(), UnitEvent::Created);
 }
 
 MainWindow::~MainWindow()
@@ -29,8 +61,56 @@ MainWindow::~MainWindow()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    onMainWindowDestroyed();
+    raiseWindowEvent(handlers_, bindingTable(), UnitEvent::Destroyed);
     event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    raiseWindowEvent(handlers_, bindingTable(), UnitEvent::Resized);
+}
+
+void MainWindow::registerShellHandlers()
+{
+    handlers_.add("onMainWindowCreated", [this] { onMainWindowCreated(); });
+    handlers_.add("onMainWindowDestroyed", [this] { onMainWindowDestroyed(); });
+    handlers_.add("onShopLinkClicked", [this] { onShopLinkClicked(); });
+    // Bound so that the binding table is complete; these events need nothing done.
+    for (const char* name : {"ignoreWindowEvent4", "ignoreStatsPanelMouse", "ignoreSourceGroupMouse", "ignorePageChanged"})
+        handlers_.add(name, [] {});
+}
+
+void MainWindow::onMainWindowCreated()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QSize outer = frameGeometry().size();
+    const WindowPosition position = centredPosition(screen.width(), screen.height(), outer.width(), outer.height());
+    move(position.left, position.top);
+
+    setWindowTitle(QString::fromUtf8(kWindowCaption));
+
+    std::error_code error;
+    if (!std::filesystem::is_directory(settingsFolder(), error))
+        std::filesystem::create_directory(settingsFolder(), error);
+
+    auto& ports = findUnit<QComboBox>(*this, "组合框2");
+    ports.insertItems(0, probeComPorts(findUnit<SerialPort>(*this, "端口1")));
+    setComboSelectedIndex(ports, 0);
+    setComboSelectedIndex(findUnit<QComboBox>(*this, "组合框3"), 0);
+
+    if (settingsFileQualifies())
+        loadSettings(*this, recordOptions_);
+
+    plotter_->initPlotGeometry();
+
+    for (const char* box : {"组合框4", "组合框5", "组合框6"})
+        setComboSelectedIndex(findUnit<QComboBox>(*this, box), 0);
+}
+
+void MainWindow::onShopLinkClicked()
+{
+    dialogs_.openWebPage(shopPageAddress());
 }
 
 void MainWindow::onMainWindowDestroyed()
@@ -43,5 +123,6 @@ void MainWindow::onMainWindowDestroyed()
     plotter_->endCurveThread();
     attitude_->releaseGlContext();
     recorder_->saveOnClose();
+    saveSettings(*this, recordOptions_);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }

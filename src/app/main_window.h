@@ -16,6 +16,9 @@ class Recorder;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kClientWidth = 960;
+    static constexpr int kClientHeight = 644;
+
     explicit MainWindow(DialogService& dialogs);
     ~MainWindow() override;
 
@@ -24,12 +27,17 @@ public:
     AttitudeView& attitude() { return *attitude_; }
     Recorder& recorder() { return *recorder_; }
     uint16_t recordOptions() const { return recordOptions_; }
+    const HandlerRegistry& handlers() const { return handlers_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void registerShellHandlers();
+    void onMainWindowCreated();
     void onMainWindowDestroyed();
+    void onShopLinkClicked();
 
     DialogService& dialogs_;
     uint16_t recordOptions_ = 0;

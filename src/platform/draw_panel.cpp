@@ -1,37 +1,185 @@
 #include "platform/draw_panel.h"
 
+#include <QEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
+#include <QThread>
+#include <qdrawutil.h>
 
-DrawPanel::DrawPanel(QWidget* parent) : QWidget(parent) {}
+QColor bgrColor(uint32_t bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+DrawPanel::DrawPanel(QWidget* parent)
+    : QWidget(parent), background_(palette().color(QPalette::Window)), font_(font())
+{
+    rememberSize();
+}
+
+bool DrawPanel::onWindowThread() const
+{
+    return QThread::currentThread() == thread();
+}
+
+void DrawPanel::rememberSize() const
+{
+    outerWidth_ = width();
+    outerHeight_ = height();
+}
+
+int DrawPanel::panelWidth() const
+{
+    if (onWindowThread())
+        rememberSize();
+    return outerWidth_;
+}
+
+int DrawPanel::panelHeight() const
+{
+    if (onWindowThread())
+        rememberSize();
+    return outerHeight_;
+}
 
 int DrawPanel::drawingAreaWidth() const
 {
-    return std::max(0, width() - 2 * kFrameWidth);
+    return std::max(0, panelWidth() - 2 * kFrameWidth);
 }
 
 int DrawPanel::drawingAreaHeight() const
 {
-    return std::max(0, height() - 2 * kFrameWidth);
+    return std::max(0, panelHeight() - 2 * kFrameWidth);
+}
+
+void DrawPanel::fitImage() const
+{
+    const QSize area(drawingAreaWidth(), drawingAreaHeight());
+    if (image_.size() == area)
+        return;
+    QImage fitted(area, QImage::Format_RGB32);
+    fitted.fill(background_);
+    if (!image_.isNull()) {
+        QPainter painter(&fitted);
+        painter.drawImage(0, 0, image_);
+    }
+    image_ = fitted;
+}
+
+void DrawPanel::postUpdate()
+{
+    if (updatePosted_.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            updatePosted_ = false;
+            update();
+        },
+        Qt::QueuedConnection);
+}
+
+void DrawPanel::clear(int left, int top, int width, int height)
+{
+    {
+        std::lock_guard lock(imageLock_);
+        fitImage();
+        QPainter painter(&image_);
+        painter.fillRect(left, top, width, height, background_);
+    }
+    postUpdate();
+}
+
+void DrawPanel::drawLine(int x1, int y1, int x2, int y2, QColor colour)
+{
+    {
+        std::lock_guard lock(imageLock_);
+        fitImage();
+        pen_ = colour;
+        QPainter painter(&image_);
+        painter.setPen(QPen(pen_, penWidth_, Qt::SolidLine, Qt::SquareCap));
+        painter.drawLine(x1, y1, x2, y2);
+    }
+    postUpdate();
+}
+
+void DrawPanel::writeText(int x, int y, QColor colour, const QString& text)
+{
+    {
+        std::lock_guard lock(imageLock_);
+        fitImage();
+        text_ = colour;
+        QPainter painter(&image_);
+        painter.setFont(font_);
+        painter.setPen(text_);
+        painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
+    }
+    postUpdate();
+}
+
+void DrawPanel::setBackgroundColor(QColor colour)
+{
+    {
+        std::lock_guard lock(imageLock_);
+        if (colour == background_)
+            return;
+        background_ = colour;
+        fitImage();
+        image_.fill(background_);
+    }
+    postUpdate();
+}
+
+void DrawPanel::setPenWidth(int width)
+{
+    std::lock_guard lock(imageLock_);
+    penWidth_ = width;
+}
+
+QColor DrawPanel::backgroundColor() const
+{
+    std::lock_guard lock(imageLock_);
+    return background_;
+}
+
+QColor DrawPanel::penColor() const
+{
+    std::lock_guard lock(imageLock_);
+    return pen_;
+}
+
+QColor DrawPanel::textColor() const
+{
+    std::lock_guard lock(imageLock_);
+    return text_;
+}
+
+int DrawPanel::penWidth() const
+{
+    std::lock_guard lock(imageLock_);
+    return penWidth_;
 }
 
 QImage DrawPanel::picture() const
 {
     std::lock_guard lock(imageLock_);
+    fitImage();
     return image_.copy();
 }
 
 void DrawPanel::resizeEvent(QResizeEvent*)
 {
+    rememberSize();
     std::lock_guard lock(imageLock_);
-    QImage resized(drawingAreaWidth(), drawingAreaHeight(), QImage::Format_RGB32);
-    resized.fill(palette().color(QPalette::Window));
-    if (!image_.isNull()) {
-        QPainter painter(&resized);
-        painter.drawImage(0, 0, image_);
+    fitImage();
+}
+
+void DrawPanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        std::lock_guard lock(imageLock_);
+        font_ = font();
     }
-    image_ = resized;
+    QWidget::changeEvent(event);
 }
 
 void DrawPanel::paintEvent(QPaintEvent*)
@@ -39,11 +187,8 @@ void DrawPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     {
         std::lock_guard lock(imageLock_);
+        fitImage();
         painter.drawImage(kFrameWidth, kFrameWidth, image_);
     }
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.lineWidth = kFrameWidth;
-    frame.state |= QStyle::State_Raised;
-    style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+    qDrawShadePanel(&painter, rect(), palette(), false, kFrameWidth);
 }

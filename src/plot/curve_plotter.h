@@ -2,8 +2,13 @@
 // Subsystem 3: live curves on 画板2 drawn by the curve thread, with their controls.
 #include "link/shared_records.h"
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 class QWidget;
 class HandlerRegistry;
+class CurveRenderer;
 
 class CurvePlotter {
 public:
@@ -20,7 +25,26 @@ public:
     // Teardown: stops and joins the curve thread, if one runs.
     void endCurveThread();
 
+    // New samples the curve thread has drawn, for the throughput check.
+    uint64_t samplesDrawn();
+
+    void onCurvesButtonClicked();
+    void onCurveToggled(int quantity);
+    void onZoomClicked();
+    void onShiftCurvesClicked();
+    void onTrackCurveClicked();
+    void onRestoreViewClicked();
+
 private:
+    CurveRenderer& renderer();
+    void curveThreadEntry();
+    void stopCurves();
+    void mirrorCheckBoxes();
+
     QWidget& window_;
     CurveShared shared_;
+    // Bit i set while the box of quantity i is ticked; kept by the window thread for the curve thread.
+    std::atomic<unsigned> ticked_{0};
+    std::unique_ptr<CurveRenderer> renderer_;
+    std::thread curveThread_;
 };

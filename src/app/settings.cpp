@@ -1,0 +1,140 @@
+#include "app/settings.h"
+
+#include "platform/ini_profile.h"
+#include "platform/text.h"
+#include "platform/text_qt.h"
+#include "platform/units.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <cstdlib>
+#include <system_error>
+
+namespace {
+enum class Target { ComboText, EditText, RecordOptions };
+
+struct SettingKey {
+    const char* section;
+    const char* key;
+    const char* unit;
+    Target target;
+    bool upperCase;
+};
+
+// In the order they are written and read.
+constexpr SettingKey kKeys[] = {
+    {"模块配置", "端口", "组合框2", Target::ComboText, true},
+    {"模块配置", "波特率", "组合框3", Target::ComboText, false},
+    {"软件配置", "发送", "组合框1", Target::ComboText, false},
+    {"软件配置", "时间间隔", "编辑框周期", Target::EditText, false},
+    {"软件配置", "时间单位", nullptr, Target::RecordOptions, false},
+    {"软件配置", "文件名", "编辑框4保存文件名", Target::EditText, false},
+    {"软件配置", "文件位置", "编辑框3保存位置", Target::EditText, false},
+};
+
+struct OptionBox {
+    uint16_t bit;
+    const char* unit;
+};
+
+// Output-content boxes, ticked for each set bit.
+constexpr OptionBox kOutputBoxes[] = {
+    {0x80, "选择框1"}, {0x40, "选择框2"}, {0x20, "选择框3"}, {0x10, "选择框6"},
+    {0x08, "选择框7"}, {0x04, "选择框8"}, {0x02, "选择框9"}, {0x01, "选择框10"},
+};
+
+// Time-unit radio boxes: the first set bit selects its box.
+constexpr OptionBox kTimeUnitBoxes[] = {
+    {0x100, "单选框ms"}, {0x200, "单选框s"}, {0x400, "单选框min"}, {0x800, "单选框h"},
+};
+
+std::string cp936(const char* utf8)
+{
+    return text::utf8ToCp936(utf8);
+}
+
+QString controlText(QWidget& window, const SettingKey& key)
+{
+    if (key.target == Target::ComboText)
+        return findUnit<QComboBox>(window, key.unit).currentText();
+    return findUnit<QLineEdit>(window, key.unit).text();
+}
+
+void setControlText(QWidget& window, const SettingKey& key, const QString& value)
+{
+    if (key.target == Target::ComboText)
+        findUnit<QComboBox>(window, key.unit).setEditText(value);
+    else
+        findUnit<QLineEdit>(window, key.unit).setText(value);
+}
+} // namespace
+
+std::filesystem::path settingsFolder()
+{
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base = configHome != nullptr ? std::filesystem::path(configHome) : std::filesystem::path();
+    if (base.empty() || base.is_relative())
+        base = std::filesystem::path(QDir::homePath().toStdString()) / ".config";
+    return base / "Talvex Electronic";
+}
+
+std::filesystem::path settingsFile()
+{
+    return settingsFolder() / "Velmora.ini";
+}
+
+std::string recordOptionsText(uint16_t word)
+{
+    return text::toText(static_cast<int16_t>(word));
+}
+
+uint16_t recordOptionsFromText(std::string_view cp936)
+{
+    return static_cast<uint16_t>(static_cast<uint32_t>(text::toInteger(cp936)) & 0xFFFFu);
+}
+
+bool settingsFileQualifies()
+{
+    std::error_code error;
+    if (!std::filesystem::exists(settingsFile(), error))
+        return false;
+    const auto profile = IniProfile::load(settingsFile());
+    return profile && profile->sectionNames().size() == 2;
+}
+
+void saveSettings(QWidget& window, uint16_t recordOptions)
+{
+    IniProfile profile = IniProfile::load(settingsFile()).value_or(IniProfile());
+    for (const SettingKey& key : kKeys) {
+        std::string value = key.target == Target::RecordOptions ? recordOptionsText(recordOptions)
+                                                                : text::qStringToCp936(controlText(window, key));
+        if (key.upperCase)
+            value = text::toUpperCase(value);
+        profile.setValue(cp936(key.section), cp936(key.key), value);
+    }
+    profile.save(settingsFile());
+}
+
+void loadSettings(QWidget& window, uint16_t& recordOptions)
+{
+    const IniProfile profile = IniProfile::load(settingsFile()).value_or(IniProfile());
+    for (const SettingKey& key : kKeys) {
+        const std::string value = profile.value(cp936(key.section), cp936(key.key));
+        if (key.target == Target::RecordOptions)
+            recordOptions = recordOptionsFromText(value);
+        else
+            setControlText(window, key, text::cp936ToQString(value));
+    }
+    for (const OptionBox& box : kOutputBoxes) {
+        if (recordOptions & box.bit)
+            findUnit<QAbstractButton>(window, box.unit).setChecked(true);
+    }
+    for (const OptionBox& box : kTimeUnitBoxes) {
+        if (recordOptions & box.bit) {
+            findUnit<QAbstractButton>(window, box.unit).setChecked(true);
+            break;
+        }
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The settings file: seven keys saved from the controls at teardown and restored at start-up.
+// It lives at $XDG_CONFIG_HOME/Talvex Electronic/Velmora.ini (~/.config when unset).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+std::filesystem::path settingsFolder();
+std::filesystem::path settingsFile();
+
+// recordOptions as stored: the word taken as signed 16-bit, in decimal (0xFFFF gives "-1").
+std::string recordOptionsText(uint16_t word);
+// The low 16 bits of the text's leading integer; 0 when it has no digits.
+uint16_t recordOptionsFromText(std::string_view cp936);
+
+// The file is read only when it exists and lists exactly two sections.
+bool settingsFileQualifies();
+
+// Writes the seven keys from the controls; failures are silent.
+void saveSettings(QWidget& window, uint16_t recordOptions);
+// Restores the seven keys into the controls and recordOptions, then ticks the boxes of its bits.
+void loadSettings(QWidget& window, uint16_t& recordOptions);

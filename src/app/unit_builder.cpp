@@ -1,0 +1,183 @@
+#include "app/unit_builder.h"
+
+#include "app/page_control.h"
+#include "platform/draw_panel.h"
+#include "platform/fonts.h"
+#include "platform/picture_panel.h"
+#include "platform/serial_port.h"
+#include "platform/status_bar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+#include <map>
+
+namespace {
+constexpr int kSunkenEdgeWidth = 2;
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QWidget* makeLabel(const UnitSpec& spec)
+{
+    auto* label = new QLabel(text(spec.caption));
+    label->setAlignment(spec.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    if (spec.border == Border::Sunken) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setLineWidth(kSunkenEdgeWidth);
+    }
+    return label;
+}
+
+QWidget* makeComboBox(const UnitSpec& spec)
+{
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    // A typed text stays as typed: no completion to a list item, nothing added to the list.
+    combo->setCompleter(nullptr);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* item : spec.items)
+        combo->addItem(text(item));
+    combo->setEditText(QString());
+    return combo;
+}
+
+QWidget* makeEditBox(const UnitSpec& spec)
+{
+    if (!spec.multiLine) {
+        auto* edit = new QLineEdit(text(spec.caption));
+        edit->setReadOnly(spec.readOnly);
+        return edit;
+    }
+    auto* edit = new QPlainTextEdit(text(spec.caption));
+    edit->setReadOnly(spec.readOnly);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return edit;
+}
+
+QWidget* makeShapeBox(const UnitSpec& spec)
+{
+    auto* shape = new QFrame;
+    if (spec.border == Border::SeparatorBar) {
+        // Filled rectangle inside a 1 px outline in the text colour.
+        shape->setFrameStyle(QFrame::Box | QFrame::Plain);
+        shape->setLineWidth(1);
+    } else {
+        shape->setFrameStyle(QFrame::NoFrame);
+    }
+    return shape;
+}
+
+QWidget* makeScrollBar(const UnitSpec& spec)
+{
+    auto* bar = new QScrollBar(Qt::Horizontal);
+    bar->setRange(spec.range.minimum, spec.range.maximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setValue(spec.range.position);
+    return bar;
+}
+
+QWidget* makePageControl()
+{
+    auto* pages = new PageControl;
+    pages->tabBar()->setFont(unitFont(FontFace::Song, 12, false));
+    for (const char* title : pageTitles())
+        pages->addPage(text(title));
+    pages->setCurrentIndex(0);
+    return pages;
+}
+
+QWidget* makeWidget(const UnitSpec& spec)
+{
+    switch (spec.kind) {
+    case UnitKind::Label: return makeLabel(spec);
+    case UnitKind::Button: return new QPushButton(text(spec.caption));
+    case UnitKind::CheckBox: {
+        auto* box = new QCheckBox(text(spec.caption));
+        box->setChecked(spec.checked);
+        return box;
+    }
+    case UnitKind::RadioBox: {
+        auto* box = new QRadioButton(text(spec.caption));
+        box->setChecked(spec.checked);
+        return box;
+    }
+    case UnitKind::ComboBox: return makeComboBox(spec);
+    case UnitKind::EditBox: return makeEditBox(spec);
+    case UnitKind::ShapeBox: return makeShapeBox(spec);
+    case UnitKind::GroupBox: return new QGroupBox(text(spec.caption));
+    case UnitKind::HScrollBar: return makeScrollBar(spec);
+    case UnitKind::DrawPanel: return new DrawPanel;
+    case UnitKind::PicturePanel: return new PicturePanel;
+    case UnitKind::PageControl: return makePageControl();
+    case UnitKind::StatusBar: return new StatusBar;
+    default: return nullptr;
+    }
+}
+
+QObject* makeNonVisual(const UnitSpec& spec, QWidget& window)
+{
+    switch (spec.kind) {
+    case UnitKind::Timer: return new QTimer(&window);
+    case UnitKind::SerialPort: return new SerialPort(&window);
+    default: return new QObject(&window);
+    }
+}
+
+void applyLook(QWidget& widget, const UnitSpec& spec)
+{
+    if (spec.font.pixelSize > 0)
+        widget.setFont(unitFont(spec.font.face, spec.font.pixelSize, spec.font.bold));
+    const bool textArea = qobject_cast<QLineEdit*>(&widget) != nullptr
+        || qobject_cast<QPlainTextEdit*>(&widget) != nullptr;
+    QPalette palette = widget.palette();
+    if (spec.textColour != kNoColour)
+        palette.setColor(textArea ? QPalette::Text : QPalette::WindowText, QColor::fromRgb(spec.textColour));
+    if (spec.backColour != kNoColour) {
+        palette.setColor(textArea ? QPalette::Base : QPalette::Window, QColor::fromRgb(spec.backColour));
+        widget.setAutoFillBackground(!textArea);
+    }
+    widget.setPalette(palette);
+}
+} // namespace
+
+void buildUnits(QWidget& window, const std::vector<UnitSpec>& table)
+{
+    std::map<Container, QWidget*> containers{{Container::Window, &window}};
+    std::vector<QWidget*> drawnAbove;
+    for (const UnitSpec& spec : table) {
+        const QString name = text(spec.name);
+        if (spec.container == Container::None) {
+            makeNonVisual(spec, window)->setObjectName(name);
+            continue;
+        }
+        QWidget* widget = makeWidget(spec);
+        widget->setObjectName(name);
+        widget->setParent(containers.at(spec.container));
+        widget->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
+        applyLook(*widget, spec);
+        widget->setHidden(spec.hidden);
+        if (spec.drawnAbove)
+            drawnAbove.push_back(widget);
+        if (spec.holds != Container::None)
+            containers.emplace(spec.holds, widget);
+        if (auto* pages = qobject_cast<PageControl*>(widget)) {
+            for (Container page : {Container::DataPage, Container::CurvePage, Container::HexPage,
+                                   Container::SettingsPage, Container::HelpPage})
+                containers.emplace(page, pages->canvas(pageIndex(page)));
+        }
+    }
+    for (QWidget* widget : drawnAbove)
+        widget->raise();
+}

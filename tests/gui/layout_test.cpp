@@ -1,0 +1,311 @@
+// The window built from the layout table: every unit against its widget, a handful of rows
+// against values typed from the window definition, overlaps, and the window itself.
+#include "window_fixture.h"
+
+#include "app/layout_table.h"
+#include "platform/draw_panel.h"
+#include "platform/fonts.h"
+#include "platform/picture_panel.h"
+#include "platform/serial_port.h"
+#include "platform/status_bar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+bool hasKind(QObject* unit, UnitKind kind)
+{
+    switch (kind) {
+    case UnitKind::Label: return qobject_cast<QLabel*>(unit);
+    case UnitKind::Button: return qobject_cast<QPushButton*>(unit);
+    case UnitKind::CheckBox: return qobject_cast<QCheckBox*>(unit);
+    case UnitKind::RadioBox: return qobject_cast<QRadioButton*>(unit);
+    case UnitKind::ComboBox: return qobject_cast<QComboBox*>(unit);
+    case UnitKind::EditBox: return qobject_cast<QLineEdit*>(unit) || qobject_cast<QPlainTextEdit*>(unit);
+    case UnitKind::ShapeBox: return qobject_cast<QFrame*>(unit) && unit->metaObject() == &QFrame::staticMetaObject;
+    case UnitKind::GroupBox: return qobject_cast<QGroupBox*>(unit);
+    case UnitKind::HScrollBar: return qobject_cast<QScrollBar*>(unit);
+    case UnitKind::DrawPanel: return qobject_cast<DrawPanel*>(unit);
+    case UnitKind::PicturePanel: return qobject_cast<PicturePanel*>(unit);
+    case UnitKind::PageControl: return qobject_cast<QTabWidget*>(unit);
+    case UnitKind::StatusBar: return qobject_cast<StatusBar*>(unit);
+    case UnitKind::Timer: return qobject_cast<QTimer*>(unit);
+    case UnitKind::SerialPort: return qobject_cast<SerialPort*>(unit);
+    default: return unit->metaObject() == &QObject::staticMetaObject;
+    }
+}
+
+QString captionOf(QWidget& widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(&widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget))
+        return button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(&widget))
+        return edit->text();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(&widget))
+        return edit->toPlainText();
+    if (auto* group = qobject_cast<QGroupBox*>(&widget))
+        return group->title();
+    return {};
+}
+
+QStringList itemsOf(QComboBox& combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i);
+    return items;
+}
+
+QColor colour(int rgb)
+{
+    return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
+} // namespace
+
+class LayoutTest : public WindowFixture {
+protected:
+    // The rectangle of a unit measured from its container's top-left corner.
+    QRect rectInContainer(QWidget& widget, Container container)
+    {
+        QWidget* origin = container == Container::Window ? static_cast<QWidget*>(&window())
+            : container == Container::StatsPanel          ? &unit<QWidget>("外形框4")
+            : container == Container::SourceGroup         ? &unit<QWidget>("分组框1")
+                                                          : &unit<QWidget>("高级选择夹1");
+        return QRect(widget.mapTo(origin, QPoint(0, 0)), widget.size());
+    }
+
+    int pageOf(QWidget& widget)
+    {
+        auto& pages = unit<QTabWidget>("高级选择夹1");
+        for (int page = 0; page < pages.count(); ++page) {
+            if (pages.widget(page)->isAncestorOf(&widget))
+                return page;
+        }
+        return -1;
+    }
+};
+
+TEST_F(LayoutTest, EveryUnitOfTheTableIsBuiltAsTheTableSays)
+{
+    const auto& table = layoutTable();
+    ASSERT_EQ(table.size(), 145u);
+    QSet<QString> names;
+    for (const UnitSpec& spec : table) {
+        SCOPED_TRACE(spec.name);
+        names.insert(text(spec.name));
+        const QList<QObject*> found = window().findChildren<QObject*>(text(spec.name));
+        ASSERT_EQ(found.size(), 1);
+        QObject* object = found.front();
+        EXPECT_TRUE(hasKind(object, spec.kind));
+        if (spec.container == Container::None) {
+            EXPECT_EQ(object->parent(), &window());
+            continue;
+        }
+        auto* widget = qobject_cast<QWidget*>(object);
+        ASSERT_NE(widget, nullptr);
+        const UnitRect& r = spec.rect;
+        EXPECT_EQ(rectInContainer(*widget, spec.container), QRect(r.left, r.top, r.width, r.height));
+        EXPECT_EQ(pageOf(*widget), pageIndex(spec.container));
+        EXPECT_EQ(widget->isHidden(), spec.hidden);
+
+        const QFont expectedFont = spec.font.pixelSize > 0 ? unitFont(spec.font.face, spec.font.pixelSize, spec.font.bold)
+                                                           : defaultGuiFont();
+        EXPECT_EQ(widget->font().pixelSize(), expectedFont.pixelSize());
+        EXPECT_EQ(widget->font().bold(), spec.font.bold);
+        EXPECT_EQ(widget->font().families().value(0), expectedFont.families().value(0));
+
+        const bool textArea = qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+        if (spec.textColour != kNoColour) {
+            EXPECT_EQ(widget->palette().color(textArea ? QPalette::Text : QPalette::WindowText), colour(spec.textColour));
+        }
+        if (spec.backColour != kNoColour) {
+            EXPECT_EQ(widget->palette().color(textArea ? QPalette::Base : QPalette::Window), colour(spec.backColour));
+            EXPECT_TRUE(textArea || widget->autoFillBackground());
+        }
+
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            if (spec.name != std::string_view("组合框2")) {
+                QStringList items;
+                for (const char* item : spec.items)
+                    items << text(item);
+                EXPECT_EQ(itemsOf(*combo), items);
+            }
+            EXPECT_TRUE(combo->isEditable());
+            EXPECT_EQ(combo->completer(), nullptr);
+            EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
+        } else if (spec.kind != UnitKind::PageControl && spec.kind != UnitKind::StatusBar) {
+            EXPECT_EQ(captionOf(*widget), text(spec.caption));
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
+            EXPECT_EQ(button->isChecked(), spec.checked);
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            EXPECT_EQ(label->alignment(), spec.centred ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignLeft | Qt::AlignVCenter);
+            EXPECT_EQ(label->frameShadow() == QFrame::Sunken && label->frameShape() == QFrame::Panel,
+                      spec.border == Border::Sunken);
+        }
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+            EXPECT_EQ(edit->isReadOnly(), spec.readOnly);
+        }
+    }
+    EXPECT_EQ(names.size(), 145);
+}
+
+// Rows typed from the window definition itself, so that a slip in the table shows.
+TEST_F(LayoutTest, RowsMatchTheWindowDefinition)
+{
+    struct Row {
+        const char* name;
+        QRect rect;
+        const char* caption;
+        int pixelSize;
+        bool bold;
+    };
+    const Row rows[] = {
+        {"标签roll", {576, 80, 88, 32}, "0", 21, true},
+        {"标签频率", {328, 216, 56, 40}, "0", 16, true},
+        {"按钮5", {864, 8, 88, 40}, "打开串口", 12, false},
+        {"标签33", {408, 234, 32, 16}, "T/ms:", 14, true},
+        {"标签6", {280, 280 + 272, 64, 40}, "GYRO校准：", 14, false},
+        {"标签q3", {712, 232 + 272, 96, 32}, "0", 16, true},
+        {"按钮波形", {880, 304 + 272, 56, 32}, "显示", 12, false},
+        {"选择框mag_z", {632, 304 + 272, 56, 16}, "mag_z", 12, false},
+        {"编辑框十六进制", {24, 32 + 272, 904, 240}, "", 12, false},
+        {"标签2", {16, 112 + 272, 96, 48}, "command", 21, false},
+        {"按钮记录", {800, 240 + 272, 96, 32}, "开始", 12, false},
+        {"编辑框4保存文件名", {320, 280 + 272, 120, 24}, "记录表1", 16, false},
+        {"编辑框1", {24, 48 + 272, 912, 272}, nullptr, 19, false},
+        {"标签yaw1", {504 + 264, 112 + 72, 88, 24}, "0", 21, true},
+        {"单选框1", {392 + 16, 120 + 72, 64, 16}, "不显示", 12, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto& widget = unit<QWidget>(row.name);
+        EXPECT_EQ(QRect(widget.mapTo(&window(), QPoint(0, 0)), widget.size()), row.rect);
+        if (row.caption != nullptr) {
+            EXPECT_EQ(captionOf(widget), text(row.caption));
+        }
+        EXPECT_EQ(widget.font().pixelSize(), row.pixelSize);
+        EXPECT_EQ(widget.font().bold(), row.bold);
+    }
+    EXPECT_EQ(unit<QLabel>("标签pitch2").palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x00));
+    EXPECT_EQ(unit<QCheckBox>("选择框acc_y").palette().color(QPalette::Window), QColor(0xd8, 0xd8, 0x00));
+    EXPECT_EQ(unit<QLabel>("标签计数").palette().color(QPalette::Window), QColor(0x00, 0xff, 0xff));
+    EXPECT_EQ(unit<QLabel>("标签accx").palette().color(QPalette::Window), QColor(0x80, 0xe0, 0x00));
+    EXPECT_EQ(unit<QPlainTextEdit>("编辑框1").palette().color(QPalette::Base), QColor(0x00, 0xe0, 0x80));
+    EXPECT_EQ(unit<QPlainTextEdit>("编辑框1").font().families().value(0), "AR PL UKai CN");
+    EXPECT_TRUE(unit<QPlainTextEdit>("编辑框1").toPlainText().contains("上位机使用方法"));
+    EXPECT_EQ(itemsOf(unit<QComboBox>("组合框1")),
+              QStringList({"A5 45 EA", "A5 55 FA", "A5 15 BA", "A5 25 CA", "A5 35 DA", "AA 38 E2", "A5 AE 53",
+                           "A5 AF 54", "A5 57 FC"}));
+    EXPECT_EQ(itemsOf(unit<QComboBox>("组合框6")), QStringList({"5", "-5", "10", "-10"}));
+    EXPECT_TRUE(unit<QCheckBox>("选择框4").isChecked());
+    EXPECT_FALSE(unit<QCheckBox>("选择框5").isChecked());
+    EXPECT_TRUE(unit<QCheckBox>("选择框折线图").isChecked());
+    EXPECT_TRUE(unit<QRadioButton>("单选框s").isChecked());
+    auto& heading = unit<QScrollBar>("横向滚动条1");
+    EXPECT_EQ(heading.minimum(), 1);
+    EXPECT_EQ(heading.maximum(), 360);
+    EXPECT_EQ(heading.value(), 180);
+    EXPECT_EQ(heading.pageStep(), 1);
+}
+
+TEST_F(LayoutTest, WindowPageControlAndStatusBar)
+{
+    EXPECT_EQ(window().size(), QSize(960, 644));
+    EXPECT_EQ(window().minimumSize(), QSize(960, 644));
+    EXPECT_EQ(window().maximumSize(), QSize(960, 644));
+    EXPECT_FALSE(window().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window().windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window().windowTitle(), "Talvex电子");
+
+    auto& pages = unit<QTabWidget>("高级选择夹1");
+    EXPECT_EQ(pages.geometry(), QRect(0, 272, 960, 352));
+    QStringList titles;
+    for (int i = 0; i < pages.count(); ++i)
+        titles << pages.tabText(i);
+    EXPECT_EQ(titles, QStringList({"数据", "波形", "十六进制数据", "设置", "帮助"}));
+    EXPECT_EQ(pages.currentIndex(), 0);
+    EXPECT_EQ(pages.tabBar()->font().pixelSize(), 12);
+    EXPECT_EQ(pages.tabBar()->font().families().value(0), "AR PL UMing CN");
+    // Every page unit lies below the tab strip, so none is cut by it.
+    EXPECT_LE(pages.widget(0)->mapTo(&pages, QPoint(0, 0)).y(), 32);
+
+    auto& status = unit<StatusBar>("状态条1");
+    EXPECT_EQ(status.geometry(), QRect(0, 624, 960, 20));
+    EXPECT_FALSE(status.isSizeGripEnabled());
+    EXPECT_EQ(status.partText(0), "");
+    status.setPartText(0, "串口已打开");
+    EXPECT_EQ(status.partText(0), "串口已打开");
+}
+
+TEST_F(LayoutTest, OverlappingUnitsDrawTheFirstNamedAbove)
+{
+    struct Overlap {
+        const char* above;
+        const char* below;
+        QPoint at;   // in the container's coordinates
+    };
+    const Overlap overlaps[] = {
+        {"标签频率", "画板1", {340, 250}},
+        {"标签10", "标签9", {230, 308}},
+        {"标签2", "外形框2", {108, 137}},
+    };
+    showPageOf("标签10");
+    for (const Overlap& overlap : overlaps) {
+        SCOPED_TRACE(overlap.above);
+        auto& above = unit<QWidget>(overlap.above);
+        auto& below = unit<QWidget>(overlap.below);
+        ASSERT_EQ(above.parentWidget(), below.parentWidget());
+        QWidget* container = above.parentWidget();
+        const QPoint at = container == &window() ? overlap.at
+                                                 : container->mapFrom(&unit<QWidget>("高级选择夹1"), overlap.at);
+        EXPECT_TRUE(below.geometry().contains(at));
+        EXPECT_EQ(container->childAt(at), &above);
+    }
+}
+
+TEST_F(LayoutTest, HiddenUnitsStayHiddenOnEveryPage)
+{
+    auto& pages = unit<QTabWidget>("高级选择夹1");
+    for (int page = 0; page < pages.count(); ++page) {
+        pages.setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (const char* name : {"外形框4", "标签roll1", "标签yaw1", "标签追踪", "标签放大", "标签偏移"})
+            EXPECT_FALSE(unit<QWidget>(name).isVisible()) << name;
+    }
+    pages.setCurrentIndex(1);
+    EXPECT_TRUE(unit<QWidget>("画板2").isVisible());
+    EXPECT_FALSE(unit<QWidget>("标签accx").isVisible());
+}
+
+TEST_F(LayoutTest, NonVisualUnits)
+{
+    EXPECT_FALSE(unit<QTimer>("时钟1").isActive());
+    EXPECT_FALSE(unit<QTimer>("时钟2").isActive());
+    auto& port = unit<SerialPort>("端口1");
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.portNumber(), 100);   // left at the last number the probe tried
+    EXPECT_EQ(port.baudRate(), 115200);
+    for (const char* name : {"脚本组件1", "Excel程序1", "Excel工作簿1", "Excel图表1"})
+        EXPECT_EQ(window().findChild<QObject*>(text(name))->parent(), &window()) << name;
+}

@@ -1,0 +1,145 @@
+// Start-up of the main window: centring, caption, settings folder, the port probe and the
+// first items of the boxes; the shop button.
+#include "pty_pair.h"
+#include "window_fixture.h"
+
+#include "app/port_probe.h"
+#include "app/settings.h"
+#include "app/shop_page.h"
+#include "app/window_position.h"
+#include "platform/serial_port.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+// Points every probed COM number outside `keep` at nothing, so that only the test's ports open.
+class OnlyTheseComPorts {
+public:
+    explicit OnlyTheseComPorts(std::set<int> keep) : keep_(std::move(keep))
+    {
+        for (int n = 1; n <= kLastProbedPort; ++n) {
+            if (!keep_.contains(n))
+                setenv(variable(n).c_str(), "/nonexistent/velmora-test-port", 1);
+        }
+    }
+    ~OnlyTheseComPorts()
+    {
+        for (int n = 1; n <= kLastProbedPort; ++n)
+            unsetenv(variable(n).c_str());
+    }
+
+private:
+    static std::string variable(int n) { return "VELMORA_COM" + std::to_string(n); }
+    std::set<int> keep_;
+};
+
+QStringList itemsOf(QComboBox& combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i);
+    return items;
+}
+} // namespace
+
+class StartupWithTwoPorts : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        com3.mapAsCom(3);
+        com10.mapAsCom(10);
+        WindowFixture::SetUp();
+    }
+    OnlyTheseComPorts only{{3, 10}};
+    PtyPair com3;
+    PtyPair com10;
+};
+
+TEST_F(StartupWithTwoPorts, ListsExactlyThePortsThatOpenAndSelectsTheFirstItems)
+{
+    auto& ports = unit<QComboBox>("组合框2");
+    EXPECT_EQ(itemsOf(ports), QStringList({"COM3", "COM10"}));
+    EXPECT_EQ(ports.currentIndex(), 0);
+    EXPECT_EQ(ports.currentText(), "COM3");
+    EXPECT_EQ(textOf("组合框3"), "115200 baud");
+    EXPECT_EQ(textOf("组合框4"), "2");
+    EXPECT_EQ(textOf("组合框5"), "roll");
+    EXPECT_EQ(textOf("组合框6"), "5");
+    // No handler fills these two: their fields stay empty although their lists have a current item.
+    EXPECT_EQ(textOf("组合框7"), "");
+    EXPECT_EQ(unit<QComboBox>("组合框7").currentIndex(), 0);
+    EXPECT_EQ(textOf("组合框1"), "");
+    auto& port = unit<SerialPort>("端口1");
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.portNumber(), 100);
+    // The probe left no byte event behind.
+    EXPECT_TRUE(port.takeReceived().isEmpty());
+}
+
+TEST_F(StartupWithTwoPorts, CentresTheWindowAndSetsTheCaption)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QSize outer = window().frameGeometry().size();
+    const WindowPosition expected = centredPosition(screen.width(), screen.height(), outer.width(), outer.height());
+    EXPECT_EQ(window().frameGeometry().topLeft(), QPoint(expected.left, expected.top));
+    EXPECT_EQ(window().windowTitle(), "Talvex电子");
+}
+
+TEST_F(StartupWithTwoPorts, MakesTheSettingsFolderOneLevelDeep)
+{
+    EXPECT_TRUE(std::filesystem::is_directory(configHome() / "Talvex Electronic"));
+    EXPECT_EQ(settingsFolder(), configHome() / "Talvex Electronic");
+}
+
+TEST_F(StartupWithTwoPorts, ShopButtonOpensTheShopPageOnly)
+{
+    click("按钮15");
+    EXPECT_EQ(dialogs.webPages, QStringList({shopPageAddress()}));
+    EXPECT_TRUE(shopPageAddress().startsWith("http"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+class StartupWithoutPorts : public WindowFixture {
+protected:
+    OnlyTheseComPorts only{{}};
+};
+
+TEST_F(StartupWithoutPorts, LeavesThePortBoxEmpty)
+{
+    auto& ports = unit<QComboBox>("组合框2");
+    EXPECT_EQ(ports.count(), 0);
+    EXPECT_EQ(ports.currentIndex(), -1);
+    EXPECT_EQ(ports.currentText(), "");
+    EXPECT_EQ(textOf("组合框3"), "115200 baud");
+}
+
+// The folder's parent is missing: nothing is made, nothing is reported, and the settings are
+// neither read nor written.
+class StartupWithoutConfigParent : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        missingParent = std::filesystem::temp_directory_path() / "velmora-no-such-folder" / "config";
+        std::filesystem::remove_all(missingParent.parent_path());
+        WindowFixture::SetUp();
+        closeWindow();
+        setenv("XDG_CONFIG_HOME", missingParent.c_str(), 1);
+        openWindow();
+    }
+    OnlyTheseComPorts only{{}};
+    std::filesystem::path missingParent;
+};
+
+TEST_F(StartupWithoutConfigParent, IsSilent)
+{
+    EXPECT_FALSE(std::filesystem::exists(missingParent));
+    closeWindow();
+    EXPECT_FALSE(std::filesystem::exists(missingParent));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
