@@ -12,9 +12,9 @@ void QtDialogService::showMessageBox(const QString& text, const QString& title)
     box.exec();
 }
 
-std::optional<QString> QtDialogService::browseForFolder()
+std::optional<QString> QtDialogService::browseForFolder(const QString& title)
 {
-    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow());
+    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
