@@ -12,9 +12,9 @@ void QtDialogService::showMessageBox(const QString& text, const QString& title)
     box.exec();
 }
 
-std::optional<QString> QtDialogService::browseForFolder(const QString& title)
+std::optional<QString> QtDialogService::browseForFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
+    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QStringLiteral("保存位置"));
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

@@ -10,8 +10,9 @@ public:
     virtual ~DialogService() = default;
     // Modal box with one OK button.
     virtual void showMessageBox(const QString& text, const QString& title) = 0;
-    // The chosen folder, or nothing when the user cancels; `title` captions the picker.
-    virtual std::optional<QString> browseForFolder(const QString& title) = 0;
+    // The chosen folder, or nothing when the user cancels. The tool's one folder picker is the
+    // recorder's save folder, and is captioned so.
+    virtual std::optional<QString> browseForFolder() = 0;
     // Hands the address to the desktop's browser; returns at once, reports nothing.
     virtual void openWebPage(const QString& address) = 0;
     // Opens a folder in the desktop's file manager; reports nothing.
@@ -22,7 +23,7 @@ public:
 class QtDialogService final : public DialogService {
 public:
     void showMessageBox(const QString& text, const QString& title) override;
-    std::optional<QString> browseForFolder(const QString& title) override;
+    std::optional<QString> browseForFolder() override;
     void openWebPage(const QString& address) override;
     void shellOpen(const QString& path) override;
 };

@@ -14,5 +14,4 @@ inline const QString fileExists = QStringLiteral("该路径存在文件名相同
 inline const QString saveFailed = QStringLiteral("保存失败：");
 inline const QString start = QStringLiteral("开始");
 inline const QString stop = QStringLiteral("停止");
-inline const QString folderPickerTitle = QStringLiteral("保存位置");
 }   // namespace recordTexts

@@ -139,7 +139,7 @@ void Recorder::onRecordTick()
 
 void Recorder::onBrowseSaveFolderClicked()
 {
-    folderBox_.setText(dialogs_.browseForFolder(recordTexts::folderPickerTitle).value_or(QString()));
+    folderBox_.setText(dialogs_.browseForFolder().value_or(QString()));
 }
 
 void Recorder::onOpenSaveFolderClicked()

@@ -163,7 +163,6 @@ TEST_F(RecorderControl, FolderPickerAndOpenFolder)
     dialogs.folderAnswer = saveDir.path();
     click("按钮11");
     EXPECT_EQ(dialogs.folderRequests, 1);
-    EXPECT_EQ(dialogs.folderTitle, recordTexts::folderPickerTitle);
     EXPECT_EQ(textOf("编辑框3保存位置"), saveDir.path());
 
     click("按钮12");

@@ -15,10 +15,9 @@ public:
     };
 
     void showMessageBox(const QString& text, const QString& title) override { messages.push_back({text, title}); }
-    std::optional<QString> browseForFolder(const QString& title) override
+    std::optional<QString> browseForFolder() override
     {
         ++folderRequests;
-        folderTitle = title;
         return folderAnswer;
     }
     void openWebPage(const QString& address) override { webPages.append(address); }
@@ -27,7 +26,6 @@ public:
     std::vector<Message> messages;
     std::optional<QString> folderAnswer;   // what the next folder picker returns (nothing = cancelled)
     int folderRequests = 0;
-    QString folderTitle;   // the caption of the last folder picker
     QStringList webPages;
     QStringList openedFolders;
 };

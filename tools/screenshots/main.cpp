@@ -15,7 +15,7 @@ namespace {
 class SilentDialogs final : public DialogService {
 public:
     void showMessageBox(const QString&, const QString&) override {}
-    std::optional<QString> browseForFolder(const QString&) override { return std::nullopt; }
+    std::optional<QString> browseForFolder() override { return std::nullopt; }
     void openWebPage(const QString&) override {}
     void shellOpen(const QString&) override {}
 };
