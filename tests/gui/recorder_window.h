@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -55,8 +56,20 @@ protected:
     {
         typeText("编辑框周期", interval);
         click(unitBox);
-        typeText("编辑框3保存位置", folder);
-        typeText("编辑框4保存文件名", name);
+        enterText("编辑框3保存位置", folder);
+        enterText("编辑框4保存文件名", name);
+    }
+
+    // Fills an edit box; texts the key simulator cannot type (Chinese) are put in directly.
+    void enterText(const char* box, const QString& text)
+    {
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            typeText(box, text);
+        else
+            unit<QLineEdit>(box).setText(text);
     }
 
     // The readout labels as the link would have written them.

@@ -135,7 +135,7 @@ TEST_F(RecorderWorkbook, NameChangedDuringTheRecordingNamesTheFile)
     setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("first"));
     click("按钮记录");
     tick();
-    typeText("编辑框4保存文件名", QStringLiteral("second"));
+    enterText("编辑框4保存文件名", QStringLiteral("second"));
     click("按钮记录");
     EXPECT_FALSE(QFile::exists(savePath(QStringLiteral("first"))));
     EXPECT_EQ(rowsOf(sheetOf(savePath(QStringLiteral("second")))).size(), 2);
@@ -162,7 +162,7 @@ TEST_F(RecorderWorkbook, FailedSaveStaysHaltedUntilAStopWithACorrectedFolder)
     EXPECT_FALSE(recordTimer().isActive());
     EXPECT_FALSE(QFile::exists(gone + QStringLiteral("/rows.xlsx")));
 
-    typeText("编辑框3保存位置", saveDir.path());
+    enterText("编辑框3保存位置", saveDir.path());
     click("按钮记录");
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_EQ(caption(), recordTexts::start);
@@ -193,7 +193,7 @@ TEST_F(RecorderWorkbook, ExistingFileAtStopIsNeverReplaced)
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     EXPECT_EQ(other.readAll(), QByteArray("made meanwhile"));
 
-    typeText("编辑框4保存文件名", QStringLiteral("clash-2"));
+    enterText("编辑框4保存文件名", QStringLiteral("clash-2"));
     click("按钮记录");
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_EQ(rowsOf(sheetOf(savePath(QStringLiteral("clash-2")))).size(), 2);
