@@ -1,9 +1,22 @@
 #pragma once
 // Subsystem 4: the 3D module model on 画板1, rendered off-screen by the attitude thread.
+// The three radio boxes of 分组框1 start the view with a source or stop it; the thread redraws
+// the latest attitudeSample about every 100 ms and posts each picture to the panel.
 #include "link/shared_records.h"
 
+#include <QMetaObject>
+#include <QSize>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 class QWidget;
+class QRadioButton;
+class QOffscreenSurface;
 class HandlerRegistry;
+class PicturePanel;
 
 class AttitudeView {
 public:
@@ -19,7 +32,35 @@ public:
     void endAttitudeThread();
     void releaseGlContext();
 
+    bool attitudeRunning() const { return attitudeRunning_.load() != 0; }
+    // How many attitude threads were started so far.
+    int threadStarts() const { return threadStarts_.load(); }
+
 private:
-    QWidget& window_;
+    void onSourceSelected(const QRadioButton& box);
+    void onAttitudeOffSelected();
+    void startView();
+    void joinAttitudeThread();
+    void runAttitudeLoop(QOffscreenSurface* surface, QSize panelSize);
+    // The wait between passes; returns false when a join cut it short and the thread must end.
+    bool waitBetweenPasses();
+
+    PicturePanel& panel_;
+    QRadioButton& eulerBox_;
+    QRadioButton& quaternionBox_;
+    QRadioButton& offBox_;
     AttitudeShared shared_;
+
+    std::atomic<int> attitudeRunning_{0};
+    std::atomic<int> headingOffset_{0}; // 横向滚动条1's position, mirrored by the window thread
+    std::atomic<int> threadStarts_{0};
+
+    QMetaObject::Connection headingMirror_;
+
+    std::mutex wakeLock_;
+    std::condition_variable wake_;
+    bool endRequested_ = false; // guarded by wakeLock_: teardown, or a start joining a stopped thread
+
+    std::unique_ptr<QOffscreenSurface> surface_; // window-thread object, used by the thread it was made for
+    std::thread attitudeThread_;
 };

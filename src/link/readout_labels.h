@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 enum class ReadoutLabel : uint8_t {
@@ -28,14 +27,16 @@ inline constexpr std::size_t kReadoutLabelCount = static_cast<std::size_t>(Reado
 const char* unitName(ReadoutLabel label);
 
 // Label texts written since the last drain. Each label is reported once, with its last text,
-// in the order of its first write. Setting a text does not allocate once a slot has held a
-// text of that length.
+// in the order of its first write. No allocation: a slot holds up to kTextCapacity bytes, more
+// than any readout text needs (the longest is the RX count, at most 18 digits).
 class LabelUpdates {
 public:
+    static constexpr std::size_t kTextCapacity = 31;
+
     void set(ReadoutLabel label, std::string_view text)
     {
         Slot& slot = slots_[index(label)];
-        slot.text.assign(text);
+        slot.size = static_cast<uint8_t>(text.copy(slot.text, kTextCapacity));
         mark(label, slot);
     }
 
@@ -50,7 +51,7 @@ public:
     {
         for (std::size_t i = 0; i < count_; ++i) {
             Slot& slot = slots_[index(order_[i])];
-            f(order_[i], unitName(order_[i]), std::string_view(slot.text));
+            f(order_[i], unitName(order_[i]), std::string_view(slot.text, slot.size));
             slot.pending = false;
         }
         count_ = 0;
@@ -60,7 +61,8 @@ public:
 
 private:
     struct Slot {
-        std::string text;
+        char text[kTextCapacity];
+        uint8_t size = 0;
         bool pending = false;
     };
 

@@ -2,11 +2,29 @@
 
 #include <QPainter>
 
-PicturePanel::PicturePanel(QWidget* parent) : QWidget(parent) {}
-
-void PicturePanel::showPicture(const QImage& picture)
+PicturePanel::PicturePanel(QWidget* parent) : QWidget(parent)
 {
-    picture_ = picture;
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PicturePanel::postPicture(QImage picture)
+{
+    std::lock_guard lock(postLock_);
+    posted_ = std::move(picture);
+    if (deliveryPending_)
+        return;
+    deliveryPending_ = true;
+    QMetaObject::invokeMethod(this, &PicturePanel::takePostedPicture, Qt::QueuedConnection);
+}
+
+void PicturePanel::takePostedPicture()
+{
+    {
+        std::lock_guard lock(postLock_);
+        picture_ = std::move(posted_);
+        posted_ = QImage();
+        deliveryPending_ = false;
+    }
     update();
 }
 

@@ -164,24 +164,6 @@ T readInteger(std::string_view s)
 
 constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                              1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
-constexpr uint64_t kPow10Int[] = {1ULL,
-                                  10ULL,
-                                  100ULL,
-                                  1000ULL,
-                                  10000ULL,
-                                  100000ULL,
-                                  1000000ULL,
-                                  10000000ULL,
-                                  100000000ULL,
-                                  1000000000ULL,
-                                  10000000000ULL,
-                                  100000000000ULL,
-                                  1000000000000ULL,
-                                  10000000000000ULL,
-                                  100000000000000ULL,
-                                  1000000000000000ULL,
-                                  10000000000000000ULL,
-                                  100000000000000000ULL};
 
 } // namespace
 
@@ -214,17 +196,22 @@ std::size_t formatNumberTo(char* out, double value, int decimals)
     }
     double scaled = magnitude * kPow10[decimals] + 1e-12 + 0.5;
     if (scaled < 1e18) {
+        // Digits from the lowest up, padded so that one integer digit stands before the point.
         auto whole = static_cast<uint64_t>(scaled);
-        uint64_t unit = kPow10Int[decimals];
-        p = std::to_chars(p, out + kNumberTextCapacity, whole / unit).ptr;
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        while (count < decimals + 1)
+            digits[count++] = '0';
+        for (int i = count - 1; i >= decimals; --i)
+            *p++ = digits[i];
         if (decimals > 0) {
             *p++ = '.';
-            uint64_t fraction = whole % unit;
-            for (int i = decimals - 1; i >= 0; --i) {
-                p[i] = static_cast<char>('0' + fraction % 10);
-                fraction /= 10;
-            }
-            p += decimals;
+            for (int i = decimals - 1; i >= 0; --i)
+                *p++ = digits[i];
         }
         return static_cast<std::size_t>(p - out);
     }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -307,6 +309,88 @@ TEST(ReceiveRoad, FrameRateCyclesRepeatEvery101Frames)
         r.feedFrame(kEulerFrame);
     }
     EXPECT_EQ(r.clockReadsAtFrame, (std::vector<int>{2, 101, 103, 202, 204, 303}));
+}
+
+TEST(ReceiveRoad, FrameRateComesBeforeTheReadouts)
+{
+    Road r;
+    r.second = 5;
+    for (int n = 1; n < 101; ++n)
+        r.feedFrame(kEulerFrame);
+    r.second = 6;
+    Updates u = r.feedFrame(kEulerFrame);
+    ASSERT_GE(u.size(), 3u);
+    EXPECT_EQ(u[0], (std::pair<std::string, std::string>{"标签计数", "1212"}));
+    EXPECT_EQ(u[1], (std::pair<std::string, std::string>{"标签频率", "100hz"}));
+    EXPECT_EQ(u[2].first, "标签roll");
+}
+
+TEST(ReceiveRoad, RateCycleContinuesAcrossAPortClose)
+{
+    Road r;
+    r.second = 10;
+    for (int n = 1; n <= 50; ++n)
+        r.feedFrame(kEulerFrame);
+    // Port closed: bytes arrive with parsing off and count for nothing; then the port reopens.
+    r.inputs.parsingEnabled = false;
+    r.feed(join({kEulerFrame, kEulerFrame}));
+    r.inputs.parsingEnabled = true;
+    r.road.resetParser();
+    r.second = 30;
+    std::string shown;
+    for (int n = 51; n <= 101; ++n)
+        shown = asMap(r.feedFrame(kEulerFrame))["标签频率"];
+    EXPECT_EQ(r.clockReadsAtFrame, (std::vector<int>{2, 101}));
+    EXPECT_EQ(shown, "5hz");
+}
+
+TEST(ReceiveRoad, HexTextTakenWhileBytesArrive)
+{
+    Road r;
+    r.hex.hexViewRunning = true;
+    std::atomic<bool> done{false};
+    std::string taken;
+    std::thread viewer([&] {
+        std::string chunk;
+        while (!done.load()) {
+            if (r.hex.take(chunk))
+                taken += chunk;
+            std::this_thread::yield();
+        }
+        if (r.hex.take(chunk))
+            taken += chunk;
+    });
+    std::string expected;
+    for (int n = 0; n < 2000; ++n) {
+        r.feed(kEulerFrame);
+        expected += "5A 5A 08 07 23 28 FF 6A 00 E1 FF 57 \r\n";
+    }
+    done = true;
+    viewer.join();
+    EXPECT_EQ(taken, expected);
+}
+
+TEST(ReceiveRoad, StoredSampleWakesTheCurveThread)
+{
+    Road r;
+    r.curves.curvesRunning = true;
+    bool waiting = false;
+    std::cv_status status = std::cv_status::timeout;
+    std::thread curve([&] {
+        std::unique_lock lock(r.curves.curveLock);
+        waiting = true;
+        // Only a notify ends this wait early; a missing one shows as a timeout.
+        status = r.curves.sampleStored.wait_for(lock, std::chrono::seconds(20));
+    });
+    for (;;) {
+        std::lock_guard lock(r.curves.curveLock); // held by the waiter until it waits
+        if (waiting)
+            break;
+    }
+    r.feed(kEulerFrame);
+    curve.join();
+    EXPECT_EQ(status, std::cv_status::no_timeout);
+    EXPECT_EQ(r.curves.chartSample.newSample, 1);
 }
 
 TEST(ReceiveRoad, StatisticsSequence)

@@ -1,0 +1,24 @@
+#include "attitude/attitude_renderer.h"
+
+#include "attitude/attitude_scene.h"
+
+AttitudeRenderer::AttitudeRenderer(QOffscreenSurface& surface, QSize panelSize) : target_(surface, panelSize)
+{
+    if (!target_.isValid())
+        return;
+    initGlState();
+    firstPicture_ = target_.readBack();
+}
+
+void AttitudeRenderer::setupProjection()
+{
+    if (target_.isValid())
+        setupGlProjection(0, 0, target_.size().width(), target_.size().height());
+}
+
+QImage AttitudeRenderer::drawPass(int scrollPosition, const AttitudeSample& sample)
+{
+    if (!target_.isValid() || !drawAttitudePass(scrollPosition, sample))
+        return {};
+    return target_.readBack();
+}
