@@ -1,6 +1,7 @@
 // CPU the attitude view costs in the real window: the process's CPU time over a stretch with
 // the view off, then over the same stretch with it drawing, while samples arrive 100 times a
-// second as the decoder stores them. Prints both and the difference in percent of one core.
+// second as the decoder stores them. Prints both, the difference in percent of one core, and
+// the share of each kind of thread (window, attitude, the software rasteriser's) while drawing.
 // Usage: attitude_cpu_bench [seconds per stretch, default 10]  (needs a display, e.g. Xvfb)
 #include "app/main_window.h"
 #include "attitude/attitude_view.h"
@@ -8,21 +9,39 @@
 #include "platform/units.h"
 
 #include <QApplication>
-#include <QRadioButton>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QRadioButton>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
+#include <map>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-double processCpuSeconds()
+// CPU ticks of each thread of this process, summed by thread name (digits dropped, so that
+// the rasteriser's numbered threads count together).
+std::map<std::string, long> ticksByThreadKind()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    std::map<std::string, long> ticks;
+    const QDir tasks("/proc/self/task");
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile statFile(tasks.filePath(tid + "/stat"));
+        QFile commFile(tasks.filePath(tid + "/comm"));
+        if (!statFile.open(QIODevice::ReadOnly) || !commFile.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = statFile.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        std::string name = commFile.readAll().trimmed().toStdString();
+        std::erase_if(name, [](char c) { return c >= '0' && c <= '9'; });
+        ticks[name] += fields[11].toLong() + fields[12].toLong(); // utime, stime
+    }
+    return ticks;
 }
 
 void runEvents(int ms)
@@ -32,12 +51,25 @@ void runEvents(int ms)
     loop.exec();
 }
 
-// Percent of one core the process used over `seconds` of running its event loop.
-double measure(int seconds)
+struct Stretch {
+    double total = 0; // percent of one core
+    std::map<std::string, double> byKind;
+};
+
+Stretch measure(int seconds)
 {
-    const double before = processCpuSeconds();
+    const auto before = ticksByThreadKind();
     runEvents(seconds * 1000);
-    return (processCpuSeconds() - before) / seconds * 100;
+    const auto after = ticksByThreadKind();
+    const double perTick = 100.0 / sysconf(_SC_CLK_TCK) / seconds;
+    Stretch stretch;
+    for (const auto& [kind, ticks] : after) {
+        const auto old = before.find(kind);
+        const long used = ticks - (old == before.end() ? 0 : old->second);
+        stretch.byKind[kind] = used * perTick;
+        stretch.total += used * perTick;
+    }
+    return stretch;
 }
 
 } // namespace
@@ -61,16 +93,19 @@ int main(int argc, char** argv)
     samples.start(10);
 
     runEvents(1000);
-    const double off = measure(seconds);
+    const Stretch off = measure(seconds);
     findUnit<QRadioButton>(window, "单选框欧拉角").click();
     runEvents(500);
-    const double on = measure(seconds);
+    const Stretch on = measure(seconds);
     findUnit<QRadioButton>(window, "单选框1").click();
 
     std::printf("samples 100/s, %d s per stretch\n", seconds);
-    std::printf("view off: %.2f %% of one core\n", off);
-    std::printf("view on:  %.2f %% of one core\n", on);
-    std::printf("view costs %.2f %% of one core\n", on - off);
+    std::printf("view off: %.2f %% of one core\n", off.total);
+    std::printf("view on:  %.2f %% of one core\n", on.total);
+    for (const auto& [kind, percent] : on.byKind)
+        if (percent > 0)
+            std::printf("  %-16s %.2f %%\n", kind.c_str(), percent);
+    std::printf("view costs %.2f %% of one core\n", on.total - off.total);
     window.close();
     return 0;
 }

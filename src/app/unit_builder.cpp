@@ -46,6 +46,9 @@ QWidget* makeComboBox(const UnitSpec& spec)
     // A typed text stays as typed: no completion to a list item, nothing added to the list.
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Ending an edit (Enter, focus out) on a text equal to an item would select that item and
+    // report it as chosen; only a pick from the list is a choice.
+    QObject::disconnect(combo->lineEdit(), SIGNAL(editingFinished()), combo, nullptr);
     for (const char* item : spec.items)
         combo->addItem(text(item));
     combo->setEditText(QString());

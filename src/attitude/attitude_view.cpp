@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <chrono>
+#include <pthread.h>
 #include <system_error>
 
 namespace {
@@ -98,6 +99,7 @@ bool AttitudeView::waitBetweenPasses()
 
 void AttitudeView::runAttitudeLoop(QOffscreenSurface* surface, QSize panelSize)
 {
+    pthread_setname_np(pthread_self(), "attitude");
     AttitudeRenderer renderer(*surface, panelSize);
     if (!renderer.firstPicture().isNull())
         panel_.postPicture(renderer.firstPicture());

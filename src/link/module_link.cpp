@@ -1,13 +1,78 @@
 #include "link/module_link.h"
 
+#include "app/handler_registry.h"
+#include "platform/serial_port.h"
+#include "platform/status_bar.h"
+#include "platform/units.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWidget>
+
 ModuleLink::ModuleLink(QWidget& window, DialogService& dialogs, uint16_t& recordOptions,
                        CurveShared& curves, AttitudeShared& attitude)
-    : window_(window), dialogs_(dialogs), recordOptions_(recordOptions), curves_(curves), attitude_(attitude)
+    : window_(window), dialogs_(dialogs), recordOptions_(recordOptions), curves_(curves), attitude_(attitude),
+      serial_(findUnit<SerialPort>(window, "端口1")),
+      statusBar_(findUnit<StatusBar>(window, "状态条1")),
+      portButton_(findUnit<QPushButton>(window, "按钮5")),
+      portBox_(findUnit<QComboBox>(window, "组合框2")),
+      baudBox_(findUnit<QComboBox>(window, "组合框3")),
+      commandBox_(findUnit<QComboBox>(window, "组合框1")),
+      periodBox_(findUnit<QComboBox>(window, "组合框7")),
+      autoSendBox_(findUnit<QCheckBox>(window, "选择框11")),
+      autoSendTimer_(findUnit<QTimer>(window, "时钟2")),
+      recordTimer_(findUnit<QTimer>(window, "时钟1")),
+      statsButton_(findUnit<QPushButton>(window, "按钮14")),
+      statsPanel_(findUnit<QFrame>(window, "外形框4")),
+      eulerSource_(findUnit<QRadioButton>(window, "单选框欧拉角")),
+      quaternionSource_(findUnit<QRadioButton>(window, "单选框四元数")),
+      txLabel_(findUnit<QLabel>(window, "标签11")),
+      hexViewButton_(findUnit<QPushButton>(window, "按钮2")),
+      hexBox_(findUnit<QPlainTextEdit>(window, "编辑框十六进制")),
+      road_(curves, attitude, hex_),
+      hexSink_(std::make_unique<QObject>())
 {
+    for (std::size_t i = 0; i < kReadoutLabelCount; ++i)
+        readoutLabels_[i] = &findUnit<QLabel>(window, unitName(static_cast<ReadoutLabel>(i)));
+    // The box keeps every line it was given; an undo history would hold all of it a second time.
+    hexBox_.setUndoRedoEnabled(false);
+    // Not a unit event of the layout: the serial unit reports a vanished device by itself.
+    QObject::connect(&serial_, &SerialPort::lineLost, hexSink_.get(), [this] { onLineLost(); });
 }
 
-ModuleLink::~ModuleLink() = default;
+ModuleLink::~ModuleLink()
+{
+    endHexViewThread();
+}
 
-void ModuleLink::registerHandlers(HandlerRegistry&) {}
+void ModuleLink::registerHandlers(HandlerRegistry& registry)
+{
+    registry.add("onPortButtonClicked", [this] { onPortButtonClicked(); });
+    registry.add("onSerialByteReceived", [this] { onSerialByteReceived(); });
+    registry.add("onStatsButtonClicked", [this] { onStatsButtonClicked(); });
+    registry.add("onSendClicked", [this] { onSendClicked(); });
+    registry.add("onAutoSendTick", [this] { onAutoSendTick(); });
+    registry.add("onAutoSendToggled", [this] { onAutoSendToggled(); });
+    registry.add("onCommandPresetSelected", [this] { onCommandPresetSelected(); });
+    registry.add("onCalibrateClicked", [this] { onCalibrateClicked(); });
+    registry.add("onSetModuleBaudClicked", [this] { onSetModuleBaudClicked(); });
+    registry.add("onWriteOutputConfigClicked", [this] { onWriteOutputConfigClicked(); });
+    registry.add("onBaud9600Toggled", [this] { pairOpposite("选择框4", "选择框5"); });
+    registry.add("onBaud115200Toggled", [this] { pairOpposite("选择框5", "选择框4"); });
+    registry.add("on100HzToggled", [this] { pairOpposite("选择框2", "选择框3"); });
+    registry.add("on50HzToggled", [this] { pairOpposite("选择框3", "选择框2"); });
+    registry.add("onClearCountersClicked", [this] { onClearCountersClicked(); });
+    registry.add("onHexViewButtonClicked", [this] { onHexViewButtonClicked(); });
+    registry.add("onClearHexViewClicked", [this] { onClearHexViewClicked(); });
+}
 
-void ModuleLink::endHexViewThread() {}
+void ModuleLink::setStatusText(const QString& text)
+{
+    statusBar_.setPartText(0, text);
+}

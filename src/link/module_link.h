@@ -1,12 +1,35 @@
 #pragma once
 // Subsystem 2: the serial line to the module, commands, receive road, readouts, hex data page.
+// Everything runs on the window thread except the hex-view loop, which only takes text and
+// posts it to the window thread.
+#include "link/hex_capture.h"
+#include "link/readout_labels.h"
+#include "link/receive_road.h"
 #include "link/shared_records.h"
 
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
 
 class QWidget;
+class QLabel;
 class DialogService;
 class HandlerRegistry;
+class QPushButton;
+class QComboBox;
+class QCheckBox;
+class QRadioButton;
+class QTimer;
+class QFrame;
+class QPlainTextEdit;
+class SerialPort;
+class StatusBar;
 
 class ModuleLink {
 public:
@@ -22,11 +45,85 @@ public:
     // Teardown: stops and joins the hex-view thread, if one runs.
     void endHexViewThread();
 
+    int32_t bytesSent() const { return bytesSent_; }
+    const ReceiveRoad& receiveRoad() const { return road_; }
+
 private:
+    // Serial port control.
+    void onPortButtonClicked();
+    void openPort();
+    void closePort();
+    void onLineLost();
+
+    // Receive road and readouts.
+    void onSerialByteReceived();
+    void showLabelUpdates();
+    void onStatsButtonClicked();
+
+    // Command sending.
+    bool portOpenOrTell();
+    void sendToModule(const QByteArray& bytes);
+    void sendCommandText();
+    void onSendClicked();
+    void onAutoSendTick();
+    void onAutoSendToggled();
+    void onCommandPresetSelected();
+
+    // Module configuration.
+    void sendCommandFrame(uint8_t lead, uint8_t code);
+    void onCalibrateClicked();
+    void onSetModuleBaudClicked();
+    void onWriteOutputConfigClicked();
+    void onClearCountersClicked();
+    // The clicked box's partner takes the opposite state (no event fires for it).
+    void pairOpposite(const char* clicked, const char* partner);
+
+    // Hex data page.
+    void onHexViewButtonClicked();
+    void onClearHexViewClicked();
+    void runHexViewLoop();
+    void appendHexText(const std::string& text);
+
+    void setStatusText(const QString& text);
+    void showTxCount();
+
     QWidget& window_;
     DialogService& dialogs_;
     uint16_t& recordOptions_;
     CurveShared& curves_;
     AttitudeShared& attitude_;
     LinkFlags flags_;
+
+    // Units, found by name once.
+    SerialPort& serial_;
+    StatusBar& statusBar_;
+    QPushButton& portButton_;
+    QComboBox& portBox_;
+    QComboBox& baudBox_;
+    QComboBox& commandBox_;
+    QComboBox& periodBox_;
+    QCheckBox& autoSendBox_;
+    QTimer& autoSendTimer_;
+    QTimer& recordTimer_;
+    QPushButton& statsButton_;
+    QFrame& statsPanel_;
+    QRadioButton& eulerSource_;
+    QRadioButton& quaternionSource_;
+    QLabel& txLabel_;
+    QPushButton& hexViewButton_;
+    QPlainTextEdit& hexBox_;
+    std::array<QLabel*, kReadoutLabelCount> readoutLabels_{};
+
+    HexCapture hex_;
+    ReceiveRoad road_;
+    int32_t bytesSent_ = 0;
+    // An auto-send tick whose message box is still open: ticks falling due meanwhile are dropped.
+    bool autoSendTickRunning_ = false;
+
+    std::thread hexViewThread_;
+    // Set while text posted by the hex-view thread waits for the window thread to append it;
+    // meanwhile the thread leaves new text in hexPending, so posts never pile up.
+    std::atomic<bool> hexAppendPending_{false};
+    // Receiver of the hex-view thread's posts, living on the window thread.
+    std::unique_ptr<QObject> hexSink_;
 };

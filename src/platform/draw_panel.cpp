@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QThread>
+#include <algorithm>
 #include <qdrawutil.h>
 
 QColor bgrColor(uint32_t bgr)
@@ -65,6 +66,11 @@ void DrawPanel::fitImage() const
     image_ = fitted;
 }
 
+void DrawPanel::touch(const QRect& area)
+{
+    changed_ |= area.intersected(image_.rect());
+}
+
 void DrawPanel::postUpdate()
 {
     if (updatePosted_.exchange(true))
@@ -72,8 +78,15 @@ void DrawPanel::postUpdate()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            updatePosted_ = false;
-            update();
+            QRect area;
+            {
+                std::lock_guard lock(imageLock_);
+                updatePosted_ = false;
+                area = changed_;
+                changed_ = QRect();
+            }
+            if (!area.isEmpty())
+                update(area.translated(kFrameWidth, kFrameWidth));
         },
         Qt::QueuedConnection);
 }
@@ -85,6 +98,7 @@ void DrawPanel::clear(int left, int top, int width, int height)
         fitImage();
         QPainter painter(&image_);
         painter.fillRect(left, top, width, height, background_);
+        touch(QRect(left, top, width, height));
     }
     postUpdate();
 }
@@ -98,6 +112,13 @@ void DrawPanel::drawLine(int x1, int y1, int x2, int y2, QColor colour)
         QPainter painter(&image_);
         painter.setPen(QPen(pen_, penWidth_, Qt::SolidLine, Qt::SquareCap));
         painter.drawLine(x1, y1, x2, y2);
+        // Far ends are brought near the image first, so that the margin cannot overflow.
+        const int margin = penWidth_ + 1;
+        auto nearX = [&](int x) { return std::clamp(x, -margin, image_.width() + margin); };
+        auto nearY = [&](int y) { return std::clamp(y, -margin, image_.height() + margin); };
+        const QRect ends(QPoint(nearX(std::min(x1, x2)), nearY(std::min(y1, y2))),
+                         QPoint(nearX(std::max(x1, x2)), nearY(std::max(y1, y2))));
+        touch(ends.adjusted(-margin, -margin, margin, margin));
     }
     postUpdate();
 }
@@ -111,7 +132,10 @@ void DrawPanel::writeText(int x, int y, QColor colour, const QString& text)
         QPainter painter(&image_);
         painter.setFont(font_);
         painter.setPen(text_);
-        painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
+        QRect written;
+        painter.drawText(QRect(x, y, image_.width(), image_.height()), Qt::AlignLeft | Qt::AlignTop, text,
+                         &written);
+        touch(written);
     }
     postUpdate();
 }
@@ -125,6 +149,7 @@ void DrawPanel::setBackgroundColor(QColor colour)
         background_ = colour;
         fitImage();
         image_.fill(background_);
+        touch(image_.rect());
     }
     postUpdate();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing panel 画板2: a picture kept in a backing image inside a 3 px raised frame.
-// Every drawing step locks the image and may come from any thread; the widget repaints from
-// the image after a posted update, at most one of which is pending at a time.
+// Every drawing step locks the image and may come from any thread; the widget repaints the
+// parts that changed after a posted update, at most one of which is pending at a time.
 // Coordinates are drawing-area pixels (the frame excluded), x right, y down.
 #include <QColor>
 #include <QFont>
@@ -57,6 +57,8 @@ private:
     void rememberSize() const;
     // Brings the image to the drawing area's size; called with imageLock_ held.
     void fitImage() const;
+    // Marks a part of the image as changed (imageLock_ held); the next repaint covers it.
+    void touch(const QRect& area);
     void postUpdate();
 
     mutable std::atomic<int> outerWidth_{0};
@@ -65,6 +67,7 @@ private:
 
     mutable std::mutex imageLock_;
     mutable QImage image_;
+    QRect changed_;
     QColor background_;
     QColor pen_{Qt::black};
     QColor text_{Qt::black};

@@ -2,6 +2,7 @@
 
 #include "platform/com_ports.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort(this))
@@ -9,7 +10,7 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort
     connect(port_, &QSerialPort::readyRead, this, &SerialPort::bytesReceived);
     connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         // A vanished device reports ReadError (pseudo-terminal) or ResourceError (USB) over and
-        // over until the port is closed: close at the first one.
+        // over until the port is closed: close at the first one, report it once.
         if (port_->isOpen() && (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)) {
             port_->close();
             emit lineLost();
@@ -33,7 +34,9 @@ bool SerialPort::open()
 {
     close();
     const std::string path = comDevicePath(portNumber_);
-    if (path.empty())
+    // An absent device fails at once, without the lock-file round trip QSerialPort makes first
+    // (about 8 ms each, which the 100-port probe at start-up would pay for every number).
+    if (path.empty() || !QFileInfo::exists(QString::fromStdString(path)))
         return false;
     port_->setPortName(QString::fromStdString(path));
     if (!port_->open(QIODevice::ReadWrite))
@@ -45,9 +48,10 @@ bool SerialPort::open()
         port_->close();
         return false;
     }
+    // Terminals without modem lines (pseudo-terminals) refuse RTS; the line works without it.
     port_->setRequestToSend(true);
     port_->clear(QSerialPort::AllDirections);
-    return true;
+    return port_->isOpen();
 }
 
 void SerialPort::close()
@@ -66,16 +70,21 @@ bool SerialPort::send(const QByteArray& bytes)
     if (!port_->isOpen())
         return false;
     port_->clear(QSerialPort::AllDirections);
+    if (bytes.isEmpty())
+        return true;
     if (port_->write(bytes) != bytes.size())
         return false;
-    while (port_->bytesToWrite() > 0) {
+    // The port may be closed under us while waiting (the device vanished).
+    while (port_->isOpen() && port_->bytesToWrite() > 0) {
         if (!port_->waitForBytesWritten(1000))
             return false;
     }
-    return true;
+    return port_->isOpen();
 }
 
 QByteArray SerialPort::takeReceived()
 {
+    if (!port_->isOpen())
+        return {};
     return port_->readAll();
 }

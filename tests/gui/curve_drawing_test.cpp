@@ -4,6 +4,8 @@
 #include "plot/curve_renderer.h"
 
 #include <QImage>
+#include <QTest>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +114,22 @@ TEST_F(CurveDrawing, AccelerationAtTheFieldFactor)
     EXPECT_EQ(shared.plotScale, 0.06);
 }
 
+TEST_F(CurveDrawing, ValuesFarOffThePanelAreClipped)
+{
+    shared.plotScale = 1e6;  // far beyond any offered zoom: y leaves the int range
+    tick("gyro_x");
+    tick("gyro_y");
+    renderer.beginRun();
+    ChartSample s;
+    s.gyroX = -32767;
+    s.gyroY = 32767;
+    feed(s);
+    // Both lines leave the panel in column 51: gyro_x down to the bottom, gyro_y up from the top.
+    EXPECT_EQ(pixel(51, 200), colourOf(indexOf("gyro_x")));
+    EXPECT_EQ(pixel(51, 0), colourOf(indexOf("gyro_y")));
+    EXPECT_EQ(pixel(52, 200), kBlack);
+}
+
 TEST_F(CurveDrawing, WrapAfterTheSweepClearsTheCurveArea)
 {
     tick("pitch");
@@ -198,6 +216,42 @@ TEST(DrawPanelSteps, BackgroundRefillsOnlyWhenItChanges)
     EXPECT_EQ(panel.picture().pixel(60, 30), QColor(Qt::red).rgb());
     EXPECT_EQ(panel.drawingAreaWidth(), 94);
     EXPECT_EQ(panel.drawingAreaHeight(), 54);
+}
+
+class CountingPanel : public DrawPanel {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        DrawPanel::paintEvent(event);
+    }
+};
+
+TEST(DrawPanelSteps, StepsFromAnotherThreadRepaintThroughOnePostedUpdate)
+{
+    CountingPanel panel;
+    panel.resize(206, 106);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.setBackgroundColor(Qt::black);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.paints > 0; }));
+    QTest::qWait(50);
+    const int before = panel.paints;
+
+    std::thread other([&] {
+        for (int i = 0; i < 500; ++i)
+            panel.drawLine(i % 200, 0, i % 200, 99, Qt::green);
+    });
+    other.join();
+    EXPECT_EQ(panel.paints, before);  // nothing paints until the window thread gets to it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.paints > before; }));
+    QTest::qWait(50);
+    EXPECT_LE(panel.paints - before, 2);
+    const QImage shown = panel.grab().toImage();
+    EXPECT_EQ(shown.pixel(DrawPanel::kFrameWidth + 150, DrawPanel::kFrameWidth + 50), QColor(Qt::green).rgb());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Start-up of the main window: centring, caption, settings folder, the port probe and the
 // first items of the boxes; the shop button.
+#include "only_com_ports.h"
 #include "pty_pair.h"
 #include "window_fixture.h"
 
@@ -13,32 +14,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdlib>
-#include <fstream>
-#include <set>
-#include <string>
 
 namespace {
-// Points every probed COM number outside `keep` at nothing, so that only the test's ports open.
-class OnlyTheseComPorts {
-public:
-    explicit OnlyTheseComPorts(std::set<int> keep) : keep_(std::move(keep))
-    {
-        for (int n = 1; n <= kLastProbedPort; ++n) {
-            if (!keep_.contains(n))
-                setenv(variable(n).c_str(), "/nonexistent/velmora-test-port", 1);
-        }
-    }
-    ~OnlyTheseComPorts()
-    {
-        for (int n = 1; n <= kLastProbedPort; ++n)
-            unsetenv(variable(n).c_str());
-    }
-
-private:
-    static std::string variable(int n) { return "VELMORA_COM" + std::to_string(n); }
-    std::set<int> keep_;
-};
-
 QStringList itemsOf(QComboBox& combo)
 {
     QStringList items;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace text;
 
@@ -194,4 +195,66 @@ TEST(SplitText, PartsBetweenSeparators)
     };
     for (const Case& c : cases)
         EXPECT_EQ(splitText(c.text, c.separator), c.parts) << c.text;
+}
+
+namespace {
+
+bool isValidUtf8(const std::string& s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(TextConversions, RandomBytesAreHandledSafely)
+{
+    std::mt19937 rng(936);
+    const char pool[] = "0123456789+-. \tMmaz\xA3\xB0\xB9\xAB\xAD\xAE\x81\x40\x61\xD6\xD0\xFF\x80";
+    for (int n = 0; n < 5000; ++n) {
+        std::string s(rng() % 40, ' ');
+        for (char& c : s)
+            c = rng() % 3 ? pool[rng() % (sizeof pool - 1)] : static_cast<char>(rng());
+
+        std::string upper = toUpperCase(s);
+        ASSERT_EQ(upper.size(), s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (upper[i] != s[i]) {
+                ASSERT_TRUE(s[i] >= 'a' && s[i] <= 'z');
+            }
+        }
+
+        for (std::string sep : {"M", " ", "\xD6\xD0"}) {
+            auto parts = splitText(s, sep);
+            std::string joined;
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                joined += (i ? sep : "") + parts[i];
+            ASSERT_EQ(s.compare(0, joined.size(), joined), 0) << s;
+            std::size_t rest = s.size() - joined.size();
+            // Only the dropped empty last part, that is one trailing separator, is missing.
+            ASSERT_TRUE(rest == 0 || (rest == sep.size() && s.ends_with(sep))) << s;
+        }
+
+        std::string utf8 = cp936ToUtf8(s);
+        ASSERT_TRUE(isValidUtf8(utf8)) << s;
+        std::string back = utf8ToCp936(utf8);
+        ASSERT_TRUE(isValidUtf8(cp936ToUtf8(back)));
+
+        int64_t i64 = toInt64(s);
+        int32_t i32 = toInteger(s);
+        if (i64 >= INT32_MIN && i64 <= INT32_MAX) {
+            ASSERT_EQ(i32, i64) << s;
+        }
+        double d = toNumber(s);
+        ASSERT_FALSE(std::isnan(d)) << s;
+    }
 }

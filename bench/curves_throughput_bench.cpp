@@ -1,0 +1,232 @@
+// Whole-tool run of the curves with the module simulator: every curve ticked, frames at
+// 100 a second, then a flood. Prints the samples drawn against the frames received, the CPU
+// the tool used, and how late the window thread answered. Run under a display:
+//   xvfb-run -a build/bench/curves_throughput_bench [frames]
+#include "app/main_window.h"
+#include "platform/dialogs.h"
+#include "platform/units.h"
+#include "plot/curve_plotter.h"
+#include "plot/curve_quantities.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kFrameBytes = 30;  // ACC, MAG, GYRO and EULER blocks, status and sum
+
+class SilentDialogs final : public DialogService {
+public:
+    void showMessageBox(const QString& text, const QString&) override
+    {
+        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
+    }
+    std::optional<QString> browseForFolder() override { return std::nullopt; }
+    void openWebPage(const QString&) override {}
+    void shellOpen(const QString&) override {}
+};
+
+void runFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU share of one core that the whole process used while `work` ran.
+struct Measured {
+    double cpuShare;
+    double wallSeconds;
+};
+template <class Work>
+Measured measure(Work work)
+{
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu = cpuSeconds();
+    work();
+    const double seconds = wall.nsecsElapsed() / 1e9;
+    return {(cpuSeconds() - cpu) / seconds, seconds};
+}
+
+// A simulator on its own pseudo-terminal, mapped as COM<number>.
+class Simulator {
+public:
+    Simulator(int comNumber, const QStringList& arguments)
+    {
+        QString program = qEnvironmentVariable("VELMORA_MODULE_SIM");
+        if (program.isEmpty())
+            program = QCoreApplication::applicationDirPath() + "/../tools/module-sim/module-sim";
+        process_.start(program, arguments);
+        if (!process_.waitForStarted() || !process_.waitForReadyRead(5000)) {
+            std::fprintf(stderr, "module-sim did not start: %s\n", qPrintable(program));
+            std::exit(2);
+        }
+        const QByteArray pty = process_.readLine().trimmed();
+        qputenv(("VELMORA_COM" + std::to_string(comNumber)).c_str(), pty);
+    }
+    ~Simulator()
+    {
+        process_.terminate();
+        process_.waitForFinished(3000);
+    }
+    // Waits for the line the simulator writes when its stream ends; its frame count, or -1.
+    long goodFrames(int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            runFor(50);
+            log_ += process_.readAllStandardError();
+            const int at = log_.indexOf(" good ");
+            if (log_.contains("done:") && at >= 0)
+                return std::strtol(log_.constData() + at + 6, nullptr, 10);
+        }
+        return -1;
+    }
+
+private:
+    QProcess process_;
+    QByteArray log_;
+};
+
+class Tool {
+public:
+    explicit Tool(SilentDialogs& dialogs) : window_(dialogs)
+    {
+        window_.show();
+        runFor(300);
+    }
+
+    template <class T>
+    T& unit(const char* name) { return findUnit<T>(window_, name); }
+
+    void openPort(const char* port)
+    {
+        auto& button = unit<QPushButton>("按钮5");
+        if (button.text() != "打开串口")
+            button.click();
+        unit<QComboBox>("组合框2").setEditText(port);
+        button.click();
+        if (button.text() != "关闭串口") {
+            std::fprintf(stderr, "%s did not open\n", port);
+            std::exit(2);
+        }
+    }
+    void send(const char* command)
+    {
+        unit<QComboBox>("组合框1").setEditText(command);
+        unit<QPushButton>("按钮6").click();
+    }
+    long long receivedBytes() { return unit<QLabel>("标签计数").text().toLongLong(); }
+    uint64_t samplesDrawn() { return window_.plotter().samplesDrawn(); }
+    MainWindow& window() { return window_; }
+
+private:
+    MainWindow window_;
+};
+
+// The longest the window thread kept a 10 ms timer waiting beyond its period.
+class LatenessProbe {
+public:
+    LatenessProbe()
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            worst_ = std::max(worst_, now - last_ - 10'000'000);
+            last_ = now;
+        });
+        clock_.start();
+        last_ = clock_.nsecsElapsed();
+        timer_.start();
+    }
+    double worstMs() const { return worst_ / 1e6; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 worst_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long frames = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000;
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+
+    // 0x4F: ACC, MAG, GYRO and EULER at 100 frames a second; both wait for the first command.
+    Simulator steady(1, {"--mask", "4F", "--wait", "--frames", QString::number(frames)});
+    Simulator flood(2, {"--mask", "4F", "--wait", "--flood", "--seconds", "5"});
+    SilentDialogs dialogs;
+    Tool tool(dialogs);
+
+    tool.unit<QTabWidget>("高级选择夹1").setCurrentIndex(1);
+    for (const CurveQuantity& q : kCurveQuantities)
+        tool.unit<QCheckBox>(q.checkBox).click();
+    tool.unit<QPushButton>("按钮波形").click();
+    tool.openPort("COM1");
+    runFor(500);
+
+    const Measured idle = measure([] { runFor(5000); });
+    std::printf("idle running plotter: %.2f%% of a core over %.1f s\n", idle.cpuShare * 100, idle.wallSeconds);
+
+    const uint64_t drawnBefore = tool.samplesDrawn();
+    const long long rxBefore = tool.receivedBytes();
+    long sent = -1;
+    const Measured steadyRun = measure([&] {
+        tool.send("AA 4F F9");
+        sent = steady.goodFrames(int(frames) * 10 + 10000);
+        runFor(200);
+    });
+    const uint64_t drawn = tool.samplesDrawn() - drawnBefore;
+    const long long received = (tool.receivedBytes() - rxBefore) / kFrameBytes;
+    std::printf("100 frames/s, twelve curves: frames sent %ld, received %lld, samples drawn %llu; "
+                "tool CPU %.2f%% of a core over %.1f s\n",
+                sent, received, static_cast<unsigned long long>(drawn), steadyRun.cpuShare * 100,
+                steadyRun.wallSeconds);
+
+    tool.openPort("COM2");
+    const uint64_t floodDrawnBefore = tool.samplesDrawn();
+    const long long floodRxBefore = tool.receivedBytes();
+    LatenessProbe probe;
+    const Measured floodRun = measure([&] {
+        tool.send("AA 4F F9");
+        flood.goodFrames(20000);
+        runFor(200);
+    });
+    const long long floodFrames = (tool.receivedBytes() - floodRxBefore) / kFrameBytes;
+    std::printf("flood: frames received %lld (%.0f/s), samples drawn %llu (%.0f/s); window thread late "
+                "by at most %.1f ms; tool CPU %.2f%% of a core\n",
+                floodFrames, floodFrames / floodRun.wallSeconds,
+                static_cast<unsigned long long>(tool.samplesDrawn() - floodDrawnBefore),
+                (tool.samplesDrawn() - floodDrawnBefore) / floodRun.wallSeconds, probe.worstMs(),
+                floodRun.cpuShare * 100);
+    tool.window().close();
+    return 0;
+}

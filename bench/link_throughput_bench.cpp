@@ -1,0 +1,215 @@
+// Whole-program run of the module link against the module simulator: the real main window,
+// the real serial unit on a pseudo-terminal, readouts and the hex data page running.
+//
+//   link_throughput_bench paced [seconds]   100 full frames/s: CPU of the tool, frames lost
+//   link_throughput_bench flood [seconds]   as fast as the line takes: bytes/s, frames lost,
+//                                           longest gap between two 10 ms window-thread ticks
+//   link_throughput_bench soak [seconds]    100 full frames/s: memory and CPU every 30 s
+//
+// Run under a display (xvfb-run); VELMORA_MODULE_SIM names the simulator (default: the one
+// built beside this program). Settings go to a private temporary folder.
+#include "app/main_window.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+class SilentDialogs final : public DialogService {
+public:
+    void showMessageBox(const QString& text, const QString& title) override
+    {
+        std::fprintf(stderr, "message box: %s / %s\n", qPrintable(title), qPrintable(text));
+    }
+    std::optional<QString> browseForFolder() override { return std::nullopt; }
+    void openWebPage(const QString&) override {}
+    void shellOpen(const QString&) override {}
+};
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long residentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+template <class T>
+T& unit(QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromUtf8(name));
+    if (found == nullptr) {
+        std::fprintf(stderr, "unit %s missing\n", name);
+        std::exit(2);
+    }
+    return *found;
+}
+
+struct SimSummary {
+    bool done = false;
+    long good = 0;
+    long long bytes = 0;
+};
+
+SimSummary parseSummary(const QString& line)
+{
+    SimSummary s;
+    const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+    for (int i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] == "good")
+            s.good = words[i + 1].toLong();
+        else if (words[i] == "bytes")
+            s.bytes = words[i + 1].toLongLong();
+    }
+    s.done = true;
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "paced";
+    if (mode != "paced" && mode != "flood" && mode != "soak") {
+        std::fprintf(stderr, "usage: %s paced|flood|soak [seconds]\n", argv[0]);
+        return 2;
+    }
+    const double seconds = argc > 2 ? std::atof(argv[2]) : (mode == "flood" ? 10 : mode == "soak" ? 300 : 60);
+
+    QTemporaryDir config;
+    setenv("XDG_CONFIG_HOME", qPrintable(config.path()), 1);
+    QApplication app(argc, argv);
+
+    QString simPath = qEnvironmentVariable("VELMORA_MODULE_SIM");
+    if (simPath.isEmpty())
+        simPath = QCoreApplication::applicationDirPath() + "/../tools/module-sim/module-sim";
+    QProcess sim;
+    QStringList simArgs = {"--wait", "--mask", "0", "--seconds", QString::number(seconds)};
+    if (mode == "flood")
+        simArgs << "--flood";
+    sim.start(simPath, simArgs);
+    if (!sim.waitForReadyRead(5000)) {
+        std::fprintf(stderr, "module simulator did not start: %s\n", qPrintable(simPath));
+        return 2;
+    }
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    setenv("VELMORA_COM1", qPrintable(device), 1);
+    SimSummary summary;
+    QString simErr;
+    QObject::connect(&sim, &QProcess::readyReadStandardError, [&] {
+        simErr += QString::fromLocal8Bit(sim.readAllStandardError());
+        const qsizetype at = simErr.indexOf("done:");
+        if (at >= 0 && simErr.indexOf('\n', at) > 0 && !summary.done)
+            summary = parseSummary(simErr.mid(at, simErr.indexOf('\n', at) - at));
+    });
+
+    SilentDialogs dialogs;
+    MainWindow window(dialogs);
+    window.show();
+
+    unit<QComboBox>(window, "组合框2").setEditText("COM1");
+    unit<QComboBox>(window, "组合框3").setEditText("115200 baud");
+    unit<QPushButton>(window, "按钮5").click();
+    if (unit<QPushButton>(window, "按钮5").text() != QStringLiteral("关闭串口")) {
+        std::fprintf(stderr, "the port did not open\n");
+        return 1;
+    }
+    unit<QTabWidget>(window, "高级选择夹1").setCurrentIndex(2);
+    unit<QPushButton>(window, "按钮2").click();
+    for (const char* box : {"选择框2", "选择框6", "选择框7", "选择框8", "选择框9", "选择框10"})
+        unit<QCheckBox>(window, box).setChecked(true);
+
+    // The window thread's own pulse: a 10 ms timer whose longest gap shows how long it was busy.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer pulse;
+    pulse.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pulse, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+    });
+
+    auto& rxLabel = unit<QLabel>(window, "标签计数");
+    auto& hexBox = unit<QPlainTextEdit>(window, "编辑框十六进制");
+    const long rssStart = residentKiB();
+    const double cpuStart = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    sinceTick.start();
+    pulse.start(10);
+    unit<QPushButton>(window, "按钮10").click();   // AA 5F 09: all blocks at 100 frames/s; the stream starts
+
+    double sampleCpu = cpuStart;
+    qint64 sampleWall = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        const double cpu = cpuSeconds();
+        const qint64 now = wall.elapsed();
+        std::printf("t=%5.0fs cpu=%5.2f%% of one core rss=%ld KiB rx=%s\n", now / 1000.0,
+                    100.0 * (cpu - sampleCpu) / ((now - sampleWall) / 1000.0), residentKiB(),
+                    qPrintable(rxLabel.text()));
+        std::fflush(stdout);
+        sampleCpu = cpu;
+        sampleWall = now;
+    });
+    if (mode == "soak")
+        sampler.start(30000);
+
+    qint64 finishedAt = -1;
+    while (true) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (summary.done && rxLabel.text().toLongLong() >= summary.bytes) {
+            if (finishedAt < 0)
+                finishedAt = wall.elapsed();
+            if (wall.elapsed() - finishedAt > 200)   // let the last hex text reach the box
+                break;
+        }
+        if (wall.elapsed() > static_cast<qint64>(seconds * 1000) + 60000) {
+            std::fprintf(stderr, "timed out waiting for the stream to end\n");
+            break;
+        }
+    }
+    const double cpuUsed = cpuSeconds() - cpuStart;
+    const double elapsed = finishedAt > 0 ? finishedAt / 1000.0 : wall.elapsed() / 1000.0;
+    pulse.stop();
+
+    const long long received = rxLabel.text().toLongLong();
+    const long decodedLines = hexBox.document()->blockCount() - 1;
+    std::printf("mode %s, %.1f s of stream\n", mode.c_str(), seconds);
+    std::printf("simulator: good frames %ld, bytes %lld\n", summary.good, summary.bytes);
+    std::printf("tool: RX count %lld, hex page lines (decoded frames) %ld, frames lost %ld\n", received,
+                decodedLines, summary.good - decodedLines);
+    std::printf("bytes processed per second: %.0f (%.2f MB/s)\n", received / elapsed, received / elapsed / 1e6);
+    std::printf("CPU: %.2f s over %.2f s = %.2f%% of one core\n", cpuUsed, elapsed, 100.0 * cpuUsed / elapsed);
+    std::printf("longest gap between 10 ms window-thread ticks: %lld ms\n", static_cast<long long>(longestGap));
+    std::printf("resident memory: %ld KiB at start, %ld KiB at end\n", rssStart, residentKiB());
+
+    unit<QPushButton>(window, "按钮2").click();
+    unit<QPushButton>(window, "按钮5").click();
+    sim.terminate();
+    sim.waitForFinished(2000);
+    return summary.good == decodedLines && received == summary.bytes ? 0 : 1;
+}

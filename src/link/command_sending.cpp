@@ -1,0 +1,82 @@
+// The command row: send button 按钮6, auto-send box 选择框11 and timer 时钟2, preset
+// descriptions of 组合框1, and sendToModule, the one send step of every sending control.
+#include "link/hex_command.h"
+#include "link/link_inputs.h"
+#include "link/module_link.h"
+#include "platform/dialogs.h"
+#include "platform/serial_port.h"
+#include "platform/text_qt.h"
+#include "platform/timer_interval.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+bool ModuleLink::portOpenOrTell()
+{
+    if (flags_.portOpen)
+        return true;
+    dialogs_.showMessageBox(QStringLiteral("请打开串口"), QStringLiteral("温馨提示"));
+    return false;
+}
+
+void ModuleLink::sendToModule(const QByteArray& bytes)
+{
+    serial_.send(bytes);   // a failed write is not reported; its bytes count all the same
+    bytesSent_ = link_inputs::addSentBytes(bytesSent_, static_cast<std::size_t>(bytes.size()));
+    showTxCount();
+}
+
+void ModuleLink::showTxCount()
+{
+    txLabel_.setText(text::asciiToQString(text::toText(bytesSent_)));
+}
+
+void ModuleLink::sendCommandText()
+{
+    if (!portOpenOrTell())
+        return;
+    const std::string command = text::qStringToCp936(commandBox_.currentText());
+    if (command.empty()) {
+        dialogs_.showMessageBox(QStringLiteral("输入不能为空"), QStringLiteral("提示"));
+        return;
+    }
+    const HexCommandResult parsed = parseHexCommand(command);
+    if (!parsed.ok) {
+        dialogs_.showMessageBox(QString::fromUtf8(parsed.message), QString::fromUtf8(parsed.title));
+        return;
+    }
+    sendToModule(QByteArray(reinterpret_cast<const char*>(parsed.bytes.data()),
+                            static_cast<qsizetype>(parsed.bytes.size())));
+}
+
+void ModuleLink::onSendClicked()
+{
+    sendCommandText();
+}
+
+// A tick that shows a message box waits in it for the user, while the timer keeps running:
+// ticks that fall due meanwhile are dropped, so at most one such box is open at a time.
+void ModuleLink::onAutoSendTick()
+{
+    if (autoSendTickRunning_)
+        return;
+    autoSendTickRunning_ = true;
+    sendCommandText();
+    autoSendTickRunning_ = false;
+}
+
+void ModuleLink::onAutoSendToggled()
+{
+    if (autoSendBox_.isChecked())
+        setTimerInterval(autoSendTimer_, link_inputs::autoSendPeriodFromText(text::qStringToCp936(periodBox_.currentText())));
+    else
+        setTimerInterval(autoSendTimer_, 0);
+}
+
+void ModuleLink::onCommandPresetSelected()
+{
+    const std::string command = text::qStringToCp936(commandBox_.currentText());
+    if (const auto description = link_inputs::presetDescription(command))
+        setStatusText(QString::fromUtf8(description->data(), static_cast<qsizetype>(description->size())));
+}

@@ -1,0 +1,216 @@
+// Frames from the far end: readout labels, statistics, frame rate, RX count, hex data page.
+#include "link/protocol.h"
+#include "link_window.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <thread>
+
+namespace {
+
+const std::vector<uint8_t> kEulerFrame = bytesOf({0x5A, 0x5A, 0x08, 0x07, 0x23, 0x28, 0xFF, 0x6A, 0x00, 0xE1, 0xFF, 0x57});
+
+std::vector<uint8_t> frame(uint8_t type, const std::vector<uint8_t>& data)
+{
+    return protocol::buildDataFrame(type, data);
+}
+
+std::vector<uint8_t> eulerFrame(int yawHundredths, int rollHundredths, int pitchHundredths)
+{
+    auto be = [](int v) { return std::vector<uint8_t>{static_cast<uint8_t>((v >> 8) & 0xFF), static_cast<uint8_t>(v & 0xFF)}; };
+    std::vector<uint8_t> data;
+    for (int v : {yawHundredths, rollHundredths, pitchHundredths}) {
+        const auto b = be(v);
+        data.insert(data.end(), b.begin(), b.end());
+    }
+    data.push_back(0xFF);
+    return frame(0x08, data);
+}
+
+const char* const kReadouts[] = {"标签roll", "标签pitch", "标签yaw", "标签accx", "标签accy", "标签accz",
+                                 "标签gyrox", "标签gyroy", "标签gyroz", "标签magx", "标签magy", "标签magz",
+                                 "标签q0", "标签q1", "标签q2", "标签q3", "标签sys校准", "标签gyro校准",
+                                 "标签acc校准", "标签mag校准"};
+
+class Receiving : public LinkWindowTest {
+protected:
+    void SetUp() override
+    {
+        LinkWindowTest::SetUp();
+        openPort();
+        ASSERT_EQ(textOf("按钮5"), "关闭串口");
+    }
+    QPlainTextEdit& hexBox() { return unit<QPlainTextEdit>("编辑框十六进制"); }
+    QString hexText() { return textOf("编辑框十六进制"); }
+    bool hexShows(const QString& expected)
+    {
+        return waitUntil([&] { return hexText() == expected; }, std::chrono::milliseconds(2000));
+    }
+};
+
+TEST_F(Receiving, EulerFrameChangesExactlyItsLabels)
+{
+    moduleSends(kEulerFrame);
+    std::map<std::string, QString> expected = {{"标签yaw", "90.00"}, {"标签roll", "-1.50"}, {"标签pitch", "2.25"},
+                                               {"标签sys校准", "3"}, {"标签gyro校准", "3"}, {"标签acc校准", "3"},
+                                               {"标签mag校准", "3"}};
+    for (const char* name : kReadouts)
+        EXPECT_EQ(labelText(name), expected.count(name) ? expected[name] : "0") << name;
+    EXPECT_EQ(labelText("标签计数"), "12");
+}
+
+TEST_F(Receiving, FullFrameShowsEveryBlockInItsTextForm)
+{
+    moduleSends(frame(0x1F, bytesOf({0xFF, 0x6A, 0x00, 0x64, 0x03, 0xE8,      // ACC -150 100 1000
+                                     0x01, 0x2C, 0xFE, 0xD4, 0x00, 0x00,      // MAG 300 -300 0
+                                     0x7F, 0xFF, 0x80, 0x00, 0x00, 0x01,      // GYRO 32767 -32768 1
+                                     0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00,      // EULER yaw 655.35 roll -327.68 pitch 0
+                                     0x1B, 0x9F, 0xFF, 0xF4, 0x27, 0x10, 0x00, 0x00,   // Q4
+                                     0x1B})));                                 // status
+    const std::map<std::string, QString> expected = {
+        {"标签accx", "-150"}, {"标签accy", "100"}, {"标签accz", "1000"},
+        {"标签magx", "300"}, {"标签magy", "-300"}, {"标签magz", "0"},
+        {"标签gyrox", "32767"}, {"标签gyroy", "-32768"}, {"标签gyroz", "1"},
+        {"标签yaw", "655.35"}, {"标签roll", "-327.68"}, {"标签pitch", "0.00"},
+        {"标签q0", "0.7071"}, {"标签q1", "-0.0012"}, {"标签q2", "1.0000"}, {"标签q3", "0.0000"},
+        {"标签sys校准", "0"}, {"标签gyro校准", "1"}, {"标签acc校准", "2"}, {"标签mag校准", "3"},
+    };
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(labelText(name.c_str()), value) << name;
+}
+
+TEST_F(Receiving, BadReservedAndStatusOnlyFrames)
+{
+    std::vector<uint8_t> bad = kEulerFrame;
+    bad.back() ^= 0x01;
+    moduleSends(bad);
+    moduleSends(frame(0x21, bytesOf({0x00, 0x10, 0x00, 0x10, 0x00, 0x10, 0x00})));
+    for (const char* name : kReadouts)
+        EXPECT_EQ(labelText(name), "0") << name;
+    moduleSends(frame(0x00, bytesOf({0x1B})));
+    EXPECT_EQ(labelText("标签mag校准"), "3");
+    EXPECT_EQ(labelText("标签acc校准"), "2");
+    EXPECT_EQ(labelText("标签yaw"), "0");
+    EXPECT_EQ(labelText("标签计数"), QString::number(12 + 12 + 6));
+}
+
+TEST_F(Receiving, StatisticsPanelFollowsItsButton)
+{
+    QFrame& panel = unit<QFrame>("外形框4");
+    EXPECT_FALSE(panel.isVisible());
+    moduleSends(eulerFrame(100, 500, 0));   // while off: nothing collected
+    click("按钮14");
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(textOf("按钮14"), "关闭");
+    moduleSends(eulerFrame(9000, 1000, -200));
+    EXPECT_EQ(labelText("标签roll1"), "10.00");
+    EXPECT_EQ(labelText("标签roll2"), "10.00");
+    EXPECT_EQ(labelText("标签roll3"), "0.00");
+    moduleSends(eulerFrame(9050, 1250, -150));
+    moduleSends(eulerFrame(8900, 900, -300));
+    const std::map<std::string, QString> expected = {
+        {"标签roll1", "12.50"}, {"标签roll2", "9.00"}, {"标签roll3", "3.50"},
+        {"标签pitch3", "-1.50"}, {"标签pitch2", "-3.00"}, {"标签pitch1", "1.50"},
+        {"标签yaw3", "90.50"}, {"标签yaw2", "89.00"}, {"标签yaw1", "1.50"},
+    };
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(labelText(name.c_str()), value) << name;
+    click("按钮14");
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(textOf("按钮14"), "显示");
+    moduleSends(eulerFrame(0, 0, 0));   // an Euler block while off: the next switch-on starts afresh
+    click("按钮14");
+    moduleSends(eulerFrame(100, 200, 300));
+    EXPECT_EQ(labelText("标签roll1"), "2.00");
+    EXPECT_EQ(labelText("标签roll3"), "0.00");
+}
+
+TEST_F(Receiving, FrameRateShowsWithTheHundredAndFirstFrame)
+{
+    // Start inside a second that is not near a minute's end, so the cycle spans exactly one change.
+    ASSERT_TRUE(waitUntil([] {
+        const QTime now = QTime::currentTime();
+        return now.msec() < 300 && now.second() < 57;
+    }));
+    for (int i = 0; i < 2; ++i)
+        moduleSends(kEulerFrame);   // the 2nd frame reads the start second
+    const int start = QTime::currentTime().second();
+    ASSERT_TRUE(waitUntil([&] { return QTime::currentTime().second() != start; }));
+    processEventsFor(std::chrono::milliseconds(50));
+    std::vector<uint8_t> burst;
+    for (int i = 0; i < 98; ++i)
+        burst.insert(burst.end(), kEulerFrame.begin(), kEulerFrame.end());
+    moduleSends(burst);
+    EXPECT_EQ(labelText("标签频率"), "0") << "no reading before the 101st frame";
+    moduleSends(kEulerFrame);
+    EXPECT_EQ(labelText("标签频率"), "100hz");
+}
+
+TEST_F(Receiving, HexPageShowsOneLinePerDecodedFrame)
+{
+    click("按钮2");
+    EXPECT_EQ(textOf("按钮2"), "关闭显示");
+    std::vector<uint8_t> stream = bytesOf({0x01, 0x02});
+    stream.insert(stream.end(), kEulerFrame.begin(), kEulerFrame.end());
+    std::vector<uint8_t> bad = kEulerFrame;
+    bad.back() = 0x00;
+    stream.insert(stream.end(), bad.begin(), bad.end());
+    stream.insert(stream.end(), kEulerFrame.begin(), kEulerFrame.end());
+    moduleSends(stream);
+    const QString frameText = "5A 5A 08 07 23 28 FF 6A 00 E1 FF 57 ";
+    const QString badText = "5A 5A 08 07 23 28 FF 6A 00 E1 FF 00 ";
+    EXPECT_TRUE(hexShows("01 02 " + frameText + "\n" + badText + frameText + "\n")) << hexText().toStdString();
+
+    click("按钮13");
+    EXPECT_EQ(hexText(), "");
+    moduleSends(bytesOf({0xAB}));
+    EXPECT_TRUE(hexShows("AB ")) << "after clearing, the next pass appends into the empty box";
+    click("按钮2");
+    EXPECT_EQ(textOf("按钮2"), "显示");
+}
+
+TEST_F(Receiving, StopAndRestartKeepTheOrderAndLoseNothingCollected)
+{
+    click("按钮2");
+    moduleSends(bytesOf({0x11, 0x22}));
+    click("按钮2");   // stop: what was collected but not yet shown waits
+    click("按钮2");   // start again at once
+    moduleSends(bytesOf({0x33}));
+    EXPECT_TRUE(hexShows("11 22 33 ")) << hexText().toStdString();
+
+    click("按钮2");
+    processEventsFor(std::chrono::milliseconds(50));
+    moduleSends(bytesOf({0x44}));   // arrives while the page is stopped: not collected
+    click("按钮2");
+    moduleSends(bytesOf({0x55}));
+    EXPECT_TRUE(hexShows("11 22 33 55 ")) << hexText().toStdString();
+    click("按钮2");
+}
+
+TEST_F(Receiving, HexViewStartShowsTheEndAndAppendsNothingWithoutBytes)
+{
+    hexBox().setPlainText("typed by the user\nsecond line");
+    hexBox().moveCursor(QTextCursor::Start);
+    click("按钮2");
+    EXPECT_EQ(hexBox().textCursor().position(), hexText().size());
+    processEventsFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(hexText(), "typed by the user\nsecond line");
+    click("按钮2");
+}
+
+TEST_F(Receiving, RxCountGrowsWithEveryByteAndClears)
+{
+    moduleSends(bytesOf({0x00, 0x5A, 0x07}));
+    EXPECT_EQ(labelText("标签计数"), "3");
+    moduleSends(kEulerFrame);
+    EXPECT_EQ(labelText("标签计数"), "15");
+    click("按钮16");
+    EXPECT_EQ(labelText("标签计数"), "0");
+    moduleSends(kEulerFrame);
+    EXPECT_EQ(labelText("标签计数"), "12");
+    EXPECT_EQ(labelText("标签yaw"), "90.00") << "a false start costs the next frame nothing";
+}
+
+} // namespace
