@@ -2,7 +2,6 @@
 
 #include "app/handler_registry.h"
 #include "platform/dialogs.h"
-#include "platform/text_qt.h"
 #include "platform/timer_interval.h"
 #include "platform/units.h"
 #include "record/record_texts.h"
@@ -70,10 +69,8 @@ TimeUnit Recorder::tickedUnit() const
 
 void Recorder::onRecordButtonClicked()
 {
-    const QString intervalText = intervalBox_.text();
-    const std::optional<int64_t> count =
-        intervalText.isEmpty() ? std::nullopt : std::optional<int64_t>(text::toInt64(text::qStringToCp936(intervalText)));
-    const RecordClickCheck check = checkRecordClick(count, tickedUnit(), link_.portOpen, recordOptions_);
+    const RecordClickCheck check =
+        checkRecordClick(readIntervalCount(intervalBox_.text()), tickedUnit(), link_.portOpen, recordOptions_);
     if (!check.refusal.isEmpty()) {
         dialogs_.showMessageBox(check.refusal, recordTexts::boxTitle);
         return;
