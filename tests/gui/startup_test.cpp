@@ -15,7 +15,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <string>
 
 namespace {
 QStringList itemsOf(QComboBox& combo)
@@ -129,5 +132,24 @@ TEST_F(StartupWithoutConfigParent, IsSilent)
     EXPECT_FALSE(std::filesystem::exists(missingParent));
     closeWindow();
     EXPECT_FALSE(std::filesystem::exists(missingParent));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A plain file where the settings folder belongs: not made, not read, not written, not reported.
+TEST_F(StartupWithoutPorts, FileInPlaceOfTheSettingsFolderIsLeftAlone)
+{
+    closeWindow();
+    const auto folder = configHome() / "Talvex Electronic";
+    std::filesystem::remove_all(folder);
+    {
+        std::ofstream(folder, std::ios::binary) << "not a folder";
+    }
+    openWindow();
+    EXPECT_EQ(textOf("编辑框4保存文件名"), "记录表1");
+    typeText("编辑框4保存文件名", "changed");
+    closeWindow();
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder));
+    std::ifstream in(folder, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a folder");
     EXPECT_TRUE(dialogs.messages.empty());
 }
