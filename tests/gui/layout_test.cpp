@@ -174,6 +174,11 @@ TEST_F(LayoutTest, EveryUnitOfTheTableIsBuiltAsTheTableSays)
             EXPECT_EQ(label->frameShadow() == QFrame::Sunken && label->frameShape() == QFrame::Panel,
                       spec.border == Border::Sunken);
         }
+        const bool tabStop = spec.kind == UnitKind::EditBox || spec.kind == UnitKind::Button
+            || spec.kind == UnitKind::CheckBox || spec.kind == UnitKind::RadioBox || spec.kind == UnitKind::ComboBox;
+        if (tabStop) {
+            EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus);
+        }
         if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
             EXPECT_EQ(edit->isReadOnly(), spec.readOnly);
         }

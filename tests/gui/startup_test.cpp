@@ -9,11 +9,13 @@
 #include "app/shop_page.h"
 #include "app/window_position.h"
 #include "platform/serial_port.h"
+#include "plot/curve_plotter.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 QStringList itemsOf(QComboBox& combo)
@@ -57,6 +59,15 @@ TEST_F(StartupWithTwoPorts, ListsExactlyThePortsThatOpenAndSelectsTheFirstItems)
     EXPECT_EQ(port.portNumber(), 100);
     // The probe left no byte event behind.
     EXPECT_TRUE(port.takeReceived().isEmpty());
+
+    CurveShared& curves = window().plotter().shared();
+    std::lock_guard lock(curves.curveLock);
+    EXPECT_EQ(curves.plotGain, 1.0);
+    EXPECT_EQ(curves.plotHalfHeight, 114);   // (248 - 20) / 2
+    EXPECT_EQ(curves.plotBaselineY, 114);
+    EXPECT_EQ(curves.curveMask, 0);
+    EXPECT_EQ(curves.curveScaleFactor, 0);
+    EXPECT_EQ(window().recordOptions(), 0);
 }
 
 TEST_F(StartupWithTwoPorts, CentresTheWindowAndSetsTheCaption)
