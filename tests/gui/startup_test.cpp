@@ -9,11 +9,16 @@
 #include "app/shop_page.h"
 #include "app/window_position.h"
 #include "platform/serial_port.h"
+#include "plot/curve_plotter.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
 
 namespace {
 QStringList itemsOf(QComboBox& combo)
@@ -57,6 +62,15 @@ TEST_F(StartupWithTwoPorts, ListsExactlyThePortsThatOpenAndSelectsTheFirstItems)
     EXPECT_EQ(port.portNumber(), 100);
     // The probe left no byte event behind.
     EXPECT_TRUE(port.takeReceived().isEmpty());
+
+    CurveShared& curves = window().plotter().shared();
+    std::lock_guard lock(curves.curveLock);
+    EXPECT_EQ(curves.plotGain, 1.0);
+    EXPECT_EQ(curves.plotHalfHeight, 114);   // (248 - 20) / 2
+    EXPECT_EQ(curves.plotBaselineY, 114);
+    EXPECT_EQ(curves.curveMask, 0);
+    EXPECT_EQ(curves.curveScaleFactor, 0);
+    EXPECT_EQ(window().recordOptions(), 0);
 }
 
 TEST_F(StartupWithTwoPorts, CentresTheWindowAndSetsTheCaption)
@@ -118,5 +132,24 @@ TEST_F(StartupWithoutConfigParent, IsSilent)
     EXPECT_FALSE(std::filesystem::exists(missingParent));
     closeWindow();
     EXPECT_FALSE(std::filesystem::exists(missingParent));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A plain file where the settings folder belongs: not made, not read, not written, not reported.
+TEST_F(StartupWithoutPorts, FileInPlaceOfTheSettingsFolderIsLeftAlone)
+{
+    closeWindow();
+    const auto folder = configHome() / "Talvex Electronic";
+    std::filesystem::remove_all(folder);
+    {
+        std::ofstream(folder, std::ios::binary) << "not a folder";
+    }
+    openWindow();
+    EXPECT_EQ(textOf("编辑框4保存文件名"), "记录表1");
+    typeText("编辑框4保存文件名", "changed");
+    closeWindow();
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder));
+    std::ifstream in(folder, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a folder");
     EXPECT_TRUE(dialogs.messages.empty());
 }
