@@ -108,14 +108,14 @@ protected:
         QString error;
         const QJsonObject book = readWorkbook(path, &error);
         EXPECT_FALSE(book.isEmpty()) << error.toStdString();
-        return book[QStringLiteral("sheets")].toArray()[index].toObject();
+        return book[QStringLiteral("sheets")].toArray().at(index).toObject();
     }
 
     static QJsonArray rowsOf(const QJsonObject& sheet) { return sheet[QStringLiteral("rows")].toArray(); }
 
     static QJsonArray cellOf(const QJsonObject& sheet, int row, int column)
     {
-        return rowsOf(sheet)[row - 1].toArray()[column].toArray();
+        return rowsOf(sheet).at(row - 1).toArray().at(column).toArray();   // empty when absent
     }
 
     QTemporaryDir saveDir;

@@ -1,6 +1,9 @@
 // What a recording leaves on disk: rows, charts, halted recordings, and saves that fail.
 #include "recorder_window.h"
 
+#include "link/module_link.h"
+#include "link/protocol.h"
+#include "link/receive_road.h"
 #include "record/record_texts.h"
 
 #include <QDateTime>
@@ -19,7 +22,7 @@ void expectCharts(const QJsonObject& sheet, int lastRow)
     ASSERT_EQ(charts.size(), recordedColumnCount);
     for (int i = 0; i < recordedColumnCount; ++i) {
         const QJsonObject chart = charts[i].toObject();
-        const QJsonObject series = chart[QStringLiteral("series")].toArray()[0].toObject();
+        const QJsonObject series = chart[QStringLiteral("series")].toArray().at(0).toObject();
         const QString letter = QChar(u'C' + i);
         EXPECT_EQ(chart[QStringLiteral("title")].toString(), QString::fromUtf8(recordColumns[size_t(i)].chartTitle));
         EXPECT_EQ(series[QStringLiteral("name")].toString(), QString::fromUtf8(recordColumns[size_t(i)].header));
@@ -56,8 +59,8 @@ TEST_F(RecorderWorkbook, ThreeTicksGiveRowsTwoToFourWithTheShownValues)
     EXPECT_DOUBLE_EQ(widths[QStringLiteral("B")].toDouble(), 25.7109375);
     EXPECT_DOUBLE_EQ(widths[QStringLiteral("D")].toDouble(), 12.7109375);
     EXPECT_EQ(widths.size(), 2);
-    EXPECT_EQ(sheet[QStringLiteral("header_alignment")].toArray()[0].toString(), QString());
-    EXPECT_EQ(sheet[QStringLiteral("header_alignment")].toArray()[1].toString(), QStringLiteral("center"));
+    EXPECT_EQ(sheet[QStringLiteral("header_alignment")].toArray().at(0).toString(), QString());
+    EXPECT_EQ(sheet[QStringLiteral("header_alignment")].toArray().at(1).toString(), QStringLiteral("center"));
 
     for (int r = 2; r <= 4; ++r) {
         SCOPED_TRACE(r);
@@ -76,6 +79,34 @@ TEST_F(RecorderWorkbook, ThreeTicksGiveRowsTwoToFourWithTheShownValues)
     const QString first = cellOf(sheet, 2, 1)[0].toString();
     EXPECT_TRUE(first.startsWith(day) || first.startsWith(dayAfter)) << first.toStdString();
     expectCharts(sheet, 4);
+}
+
+TEST_F(RecorderWorkbook, FramesFromTheModuleReachTheRowThroughTheReadouts)
+{
+    openPort();
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("live"));
+    click("按钮记录");
+    const std::vector<uint8_t> data{
+        0xFF, 0x6A, 0x00, 0x64, 0x03, 0xE8,               // ACC -150 100 1000
+        0x01, 0x2C, 0xFE, 0xD4, 0x00, 0x00,               // MAG 300 -300 0
+        0x7F, 0xFF, 0x80, 0x00, 0x00, 0x01,               // GYRO 32767 -32768 1
+        0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00,               // EULER yaw 655.35 roll -327.68 pitch 0
+        0x1B, 0x9F, 0xFF, 0xF4, 0x27, 0x10, 0x00, 0x00,   // Q4
+        0x1B};                                            // status
+    const std::vector<uint8_t> frame = protocol::buildDataFrame(0x1F, data);
+    const int64_t expected = window().link().receiveRoad().bytesReceived() + int64_t(frame.size());
+    pty->write(frame);
+    ASSERT_TRUE(waitUntil([&] { return window().link().receiveRoad().bytesReceived() >= expected; }));
+    tick();
+    click("按钮记录");
+
+    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("live")));
+    ASSERT_EQ(rowsOf(sheet).size(), 2);
+    const std::vector<double> row{-327.68, 0, 655.35, -150, 100, 1000, 32767, -32768, 1, 300, -300, 0};
+    for (int c = 2; c < 14; ++c) {
+        EXPECT_EQ(cellOf(sheet, 2, c)[1].toString(), QStringLiteral("n")) << c;
+        EXPECT_DOUBLE_EQ(cellOf(sheet, 2, c)[0].toDouble(), row[size_t(c - 2)]) << c;
+    }
 }
 
 TEST_F(RecorderWorkbook, StopBeforeTheFirstTickStillAddsTwelveCharts)

@@ -62,7 +62,7 @@ protected:
 
 QJsonArray cell(const QJsonObject& sheet, int row, int column)
 {
-    return sheet[QStringLiteral("rows")].toArray()[row - 1].toArray()[column].toArray();
+    return sheet[QStringLiteral("rows")].toArray().at(row - 1).toArray().at(column).toArray();   // empty when absent
 }
 
 TEST_F(RecordWorkbook, HeaderRowsWidthsAndAlignment)
@@ -160,7 +160,7 @@ TEST_F(RecordWorkbook, TwelveChartsOverTheRecordedRows)
         sheet.addCharts();
         ASSERT_TRUE(book.close());
     }
-    expectCharts(read(file)[QStringLiteral("sheets")].toArray()[0].toObject(), 4);
+    expectCharts(read(file)[QStringLiteral("sheets")].toArray().at(0).toObject(), 4);
 }
 
 TEST_F(RecordWorkbook, ChartsBeforeTheFirstRowRunFromRowTwoBackToOne)
@@ -172,7 +172,7 @@ TEST_F(RecordWorkbook, ChartsBeforeTheFirstRowRunFromRowTwoBackToOne)
         sheet.addCharts();
         ASSERT_TRUE(book.close());
     }
-    const QJsonObject sheet = read(file)[QStringLiteral("sheets")].toArray()[0].toObject();
+    const QJsonObject sheet = read(file)[QStringLiteral("sheets")].toArray().at(0).toObject();
     EXPECT_EQ(sheet[QStringLiteral("rows")].toArray().size(), 1);
     expectCharts(sheet, 1);
 }
@@ -306,7 +306,7 @@ TEST_F(RecordWorkbook, FailedSavesKeepTheRecordingForAnotherPath)
     const QString good = path("good.xlsx");
     result = recording->save(good, false);
     EXPECT_EQ(result.outcome, Recording::Outcome::Saved);
-    const QJsonObject sheet = read(good)[QStringLiteral("sheets")].toArray()[0].toObject();
+    const QJsonObject sheet = read(good)[QStringLiteral("sheets")].toArray().at(0).toObject();
     EXPECT_EQ(sheet[QStringLiteral("rows")].toArray().size(), 4);
     // The charts were settled by the first stop, which asked for them.
     expectCharts(sheet, 4);
