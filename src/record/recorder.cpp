@@ -114,7 +114,7 @@ bool Recorder::saveRecording(bool closing)
     }
     QString message = result.message;
     if (result.outcome == Recording::Outcome::Kept && closing)
-        message += QStringLiteral("\n记录已保留在：") + recording_->keepFinishedFile();
+        message += u'\n' + recordTexts::keptAt + recording_->keepFinishedFile();
     dialogs_.showMessageBox(message, recordTexts::boxTitle);
     if (result.outcome == Recording::Outcome::Lost) {
         recording_.reset();

@@ -41,7 +41,8 @@ private:
     TimeUnit tickedUnit() const;
     void startRecording(int intervalMs);
     void stopRecording();
-    // Saves under the path the boxes name now; false (after telling the user) when not saved.
+    // Saves under the path the boxes name now. True when the recording is over (saved, or its
+    // workbook could not be written at all); false when it waits, Halted, for another try.
     bool saveRecording(bool closing);
 
     DialogService& dialogs_;
