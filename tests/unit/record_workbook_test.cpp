@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -310,6 +311,21 @@ TEST_F(RecordWorkbook, FailedSavesKeepTheRecordingForAnotherPath)
     EXPECT_EQ(sheet[QStringLiteral("rows")].toArray().size(), 4);
     // The charts were settled by the first stop, which asked for them.
     expectCharts(sheet, 4);
+}
+
+TEST_F(RecordWorkbook, AWorkbookThatCannotBeWrittenIsReportedLost)
+{
+    std::unique_ptr<Recording> recording = Recording::start();
+    ASSERT_NE(recording, nullptr);
+    recording->appendRow(QStringLiteral("t"), values(0));
+    // Its temporary folder vanishes (cleaned away under the running tool).
+    const QString temporary = QFileInfo(recording->keepFinishedFile()).path();
+    ASSERT_TRUE(QDir(temporary).removeRecursively());
+    const QString target = path("lost.xlsx");
+    const Recording::SaveResult result = recording->save(target, true);
+    EXPECT_EQ(result.outcome, Recording::Outcome::Lost);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("保存失败：") + target + u'\n')) << result.message.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(RecordWorkbook, RecordingLeavesNoTemporaryFilesBehind)
