@@ -1,17 +1,22 @@
 // CPU the attitude view costs in the real window: the process's CPU time over a stretch with
-// the view off, then over the same stretch with it drawing, while samples arrive 100 times a
-// second as the decoder stores them. Prints both, the difference in percent of one core, and
-// the share of each kind of thread (window, attitude, the software rasteriser's) while drawing.
-// Usage: attitude_cpu_bench [seconds per stretch, default 10]  (needs a display, e.g. Xvfb)
+// the view off, then over the same stretch with it drawing. Prints both, the difference in
+// percent of one core, and the share of each kind of thread (window, attitude, the software
+// rasteriser's) while drawing. Needs a display (Xvfb will do).
+// Usage: attitude_cpu_bench [seconds per stretch, default 10] [COMn]
+// Without a port, samples are stored 100 times a second as the decoder would store them; with
+// one, the tool opens that port at 115200 baud and the frames on the line feed the view (for
+// instance module-sim --mask 5F, mapped with VELMORA_COMn).
 #include "app/main_window.h"
 #include "attitude/attitude_view.h"
 #include "platform/dialogs.h"
 #include "platform/units.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <cstdio>
@@ -90,7 +95,14 @@ int main(int argc, char** argv)
         std::lock_guard lock(shared.attitudeLock);
         shared.attitudeSample = AttitudeSample{0, -10, 20, -yaw, 1};
     });
-    samples.start(10);
+    const QString port = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (port.isEmpty()) {
+        samples.start(10);
+    } else {
+        findUnit<QComboBox>(window, "组合框2").setEditText(port);
+        findUnit<QComboBox>(window, "组合框3").setEditText("115200 baud");
+        findUnit<QPushButton>(window, "按钮5").click();
+    }
 
     runEvents(1000);
     const Stretch off = measure(seconds);
@@ -99,12 +111,19 @@ int main(int argc, char** argv)
     const Stretch on = measure(seconds);
     findUnit<QRadioButton>(window, "单选框1").click();
 
-    std::printf("samples 100/s, %d s per stretch\n", seconds);
-    std::printf("view off: %.2f %% of one core\n", off.total);
-    std::printf("view on:  %.2f %% of one core\n", on.total);
-    for (const auto& [kind, percent] : on.byKind)
-        if (percent > 0)
-            std::printf("  %-16s %.2f %%\n", kind.c_str(), percent);
+    if (port.isEmpty())
+        std::printf("samples stored 100/s, %d s per stretch\n", seconds);
+    else
+        std::printf("frames from %s (button reads \"%s\"), %d s per stretch\n", qPrintable(port),
+                    qPrintable(findUnit<QPushButton>(window, "按钮5").text()), seconds);
+    auto print = [](const char* title, const Stretch& stretch) {
+        std::printf("%s %.2f %% of one core\n", title, stretch.total);
+        for (const auto& [kind, percent] : stretch.byKind)
+            if (percent > 0)
+                std::printf("  %-16s %.2f %%\n", kind.c_str(), percent);
+    };
+    print("view off:", off);
+    print("view on: ", on);
     std::printf("view costs %.2f %% of one core\n", on.total - off.total);
     window.close();
     return 0;

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -21,7 +23,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <unistd.h>
 #include <sys/resource.h>
 
 namespace {
@@ -54,6 +58,38 @@ double cpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// CPU seconds used so far by each thread of the process, by thread name.
+std::map<QString, double> threadCpuSeconds()
+{
+    std::map<QString, double> byName;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/self/task/" + task + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const int open = line.indexOf('('), close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (open < 0 || close < 0 || fields.size() < 13)
+            continue;
+        // After the name: state is field 3, utime 14 and stime 15 of the whole line.
+        byName[QString::fromUtf8(line.mid(open + 1, close - open - 1))] +=
+            (fields[11].toDouble() + fields[12].toDouble()) / tick;
+    }
+    return byName;
+}
+
+void printThreadShares(const std::map<QString, double>& before, const std::map<QString, double>& after,
+                       double seconds)
+{
+    for (const auto& [name, cpu] : after) {
+        const auto it = before.find(name);
+        const double used = cpu - (it == before.end() ? 0 : it->second);
+        if (used > 0)
+            std::printf("    thread %-16s %.2f%% of a core\n", qPrintable(name), used / seconds * 100);
+    }
+}
+
 // CPU share of one core that the whole process used while `work` ran.
 struct Measured {
     double cpuShare;
@@ -65,8 +101,10 @@ Measured measure(Work work)
     QElapsedTimer wall;
     wall.start();
     const double cpu = cpuSeconds();
+    const auto threads = threadCpuSeconds();
     work();
     const double seconds = wall.nsecsElapsed() / 1e9;
+    printThreadShares(threads, threadCpuSeconds(), seconds);
     return {(cpuSeconds() - cpu) / seconds, seconds};
 }
 

@@ -142,14 +142,29 @@ void applyLook(QWidget& widget, const UnitSpec& spec)
 {
     if (spec.font.pixelSize > 0)
         widget.setFont(unitFont(spec.font.face, spec.font.pixelSize, spec.font.bold));
+    // Edit boxes draw text and ground in the Text and Base roles; labels, boxes and shapes in
+    // their own foreground and background roles (a check box's ground is the Button role).
     const bool textArea = qobject_cast<QLineEdit*>(&widget) != nullptr
         || qobject_cast<QPlainTextEdit*>(&widget) != nullptr;
     QPalette palette = widget.palette();
-    if (spec.textColour != kNoColour)
-        palette.setColor(textArea ? QPalette::Text : QPalette::WindowText, QColor::fromRgb(spec.textColour));
+    if (spec.textColour != kNoColour) {
+        const QColor colour = QColor::fromRgb(spec.textColour);
+        if (textArea) {
+            palette.setColor(QPalette::Text, colour);
+        } else {
+            palette.setColor(QPalette::WindowText, colour);
+            palette.setColor(widget.foregroundRole(), colour);
+        }
+    }
     if (spec.backColour != kNoColour) {
-        palette.setColor(textArea ? QPalette::Base : QPalette::Window, QColor::fromRgb(spec.backColour));
-        widget.setAutoFillBackground(!textArea);
+        const QColor colour = QColor::fromRgb(spec.backColour);
+        if (textArea) {
+            palette.setColor(QPalette::Base, colour);
+        } else {
+            palette.setColor(QPalette::Window, colour);
+            palette.setColor(widget.backgroundRole(), colour);
+            widget.setAutoFillBackground(true);
+        }
     }
     widget.setPalette(palette);
 }

@@ -57,12 +57,15 @@ IniProfile::IniProfile(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines_.emplace_back(line);
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
+            lines_.push_back({std::string(bytes), ""});
             break;
+        }
+        std::string_view line = bytes.substr(0, end);
+        const bool crlf = !line.empty() && line.back() == '\r';
+        if (crlf)
+            line.remove_suffix(1);
+        lines_.push_back({std::string(line), crlf ? "\r\n" : "\n"});
         bytes.remove_prefix(end + 1);
     }
 }
@@ -111,16 +114,16 @@ bool IniProfile::save(const std::filesystem::path& path) const
 std::string IniProfile::bytes() const
 {
     std::string out;
-    for (const std::string& line : lines_) {
-        out += line;
-        out += "\r\n";
+    for (const Line& line : lines_) {
+        out += line.text;
+        out += line.ending;
     }
     return out;
 }
 
 std::optional<std::string> IniProfile::sectionNameOf(std::size_t line) const
 {
-    std::string_view s = trimmed(lines_[line]);
+    std::string_view s = trimmed(lines_[line].text);
     if (s.empty() || s.front() != '[')
         return std::nullopt;
     const std::size_t close = s.rfind(']');
@@ -160,7 +163,7 @@ std::optional<std::size_t> IniProfile::findKey(std::size_t header, std::string_v
 {
     const std::size_t end = sectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        const std::string_view line = lines_[i];
+        const std::string_view line = lines_[i].text;
         const std::size_t equals = line.find('=');
         if (equals != std::string_view::npos && sameName(line.substr(0, equals), key))
             return i;
@@ -176,29 +179,37 @@ std::string IniProfile::value(std::string_view section, std::string_view key) co
     const auto line = findKey(*header, key);
     if (!line)
         return {};
-    std::string_view value = std::string_view(lines_[*line]).substr(lines_[*line].find('=') + 1);
+    const std::string& entry = lines_[*line].text;
+    std::string_view value = std::string_view(entry).substr(entry.find('=') + 1);
     value = value.substr(0, value.find('\0'));
     return std::string(cutAtCharacter(trimmed(value), kMaxValueBytes));
 }
 
 void IniProfile::setValue(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string keyName(trimmed(oneLine(key)));
-    const std::string entry = keyName + "=" + oneLine(value);
+    const std::string entry = std::string(trimmed(oneLine(key))) + "=" + oneLine(value);
     const auto header = findSection(section);
     if (!header) {
-        lines_.push_back("[" + std::string(trimmed(oneLine(section))) + "]");
-        lines_.push_back(entry);
+        insertLine(lines_.size(), "[" + std::string(trimmed(oneLine(section))) + "]");
+        insertLine(lines_.size(), entry);
         return;
     }
     if (const auto line = findKey(*header, key)) {
-        const std::string_view existing = lines_[*line];
-        lines_[*line] = std::string(trimmed(existing.substr(0, existing.find('=')))) + "=" + oneLine(value);
+        const std::string_view existing = lines_[*line].text;
+        lines_[*line].text = std::string(trimmed(existing.substr(0, existing.find('=')))) + "=" + oneLine(value);
         return;
     }
     // After the last non-blank line of the section, so that blank lines stay between sections.
     std::size_t at = sectionEnd(*header);
-    while (at > *header + 1 && trimmed(lines_[at - 1]).empty())
+    while (at > *header + 1 && trimmed(lines_[at - 1].text).empty())
         --at;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    insertLine(at, entry);
+}
+
+void IniProfile::insertLine(std::size_t at, std::string text)
+{
+    // The line before gets the break it may lack (a file that ends without one).
+    if (at > 0 && lines_[at - 1].ending.empty())
+        lines_[at - 1].ending = "\r\n";
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), "\r\n"});
 }

@@ -6,7 +6,8 @@
 //   - Values are read with surrounding blanks trimmed, up to the first NUL byte, at most
 //     kMaxValueBytes bytes (never splitting a double-byte character).
 //   - Writing a key replaces its value in place; a missing key is added after the last line of
-//     its section, a missing section is added at the end of the file.
+//     its section, a missing section is added at the end of the file. Every other byte of the
+//     file stays as it was; added lines end in CR LF.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -39,6 +40,11 @@ private:
     std::optional<std::size_t> findSection(std::string_view section) const;
     std::size_t sectionEnd(std::size_t header) const;
     std::optional<std::size_t> findKey(std::size_t header, std::string_view key) const;
+    void insertLine(std::size_t at, std::string text);
 
-    std::vector<std::string> lines_;
+    struct Line {
+        std::string text;
+        std::string ending;   // "\r\n", "\n", or empty for a last line without a break
+    };
+    std::vector<Line> lines_;
 };

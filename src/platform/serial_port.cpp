@@ -2,6 +2,7 @@
 
 #include "platform/com_ports.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort(this))
@@ -33,7 +34,9 @@ bool SerialPort::open()
 {
     close();
     const std::string path = comDevicePath(portNumber_);
-    if (path.empty())
+    // An absent device fails at once, without the lock-file round trip QSerialPort makes first
+    // (about 8 ms each, which the 100-port probe at start-up would pay for every number).
+    if (path.empty() || !QFileInfo::exists(QString::fromStdString(path)))
         return false;
     port_->setPortName(QString::fromStdString(path));
     if (!port_->open(QIODevice::ReadWrite))

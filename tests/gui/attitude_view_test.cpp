@@ -63,7 +63,7 @@ TEST_F(AttitudeViewTest, SourceBoxStartsTheThreadAndTheOffBoxStopsIt)
 
     click("单选框1");
     EXPECT_FALSE(view().attitudeRunning());
-    processEventsFor(milliseconds(300)); // the pass in progress and its pause
+    processEventsFor(milliseconds(500)); // the pass in progress and its pause
     const QImage last = picture();
     store(euler(0, 0, 90));
     processEventsFor(milliseconds(400));

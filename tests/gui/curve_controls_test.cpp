@@ -2,6 +2,7 @@
 // zoom, shift, track and restore with their hidden labels.
 #include "window_fixture.h"
 
+#include "platform/draw_panel.h"
 #include "plot/curve_plotter.h"
 #include "plot/curve_quantities.h"
 
@@ -125,8 +126,11 @@ TEST_F(CurveControls, ZoomSetsGainScaleAndItsLabel)
 {
     resetCurves();
     clickBox("roll");
+    auto labelStrip = [&] { return unit<DrawPanel>("画板2").picture().copy(0, 0, 50, 242); };
+    const QImage before = labelStrip();
     pickComboItem("组合框4", "10");
     click("按钮1");
+    EXPECT_NE(labelStrip(), before);  // the value labels were redrawn for the new scale
     EXPECT_EQ(state().gain, 10.0);
     EXPECT_DOUBLE_EQ(state().scale, 10 * kThird);
     EXPECT_EQ(labelText("标签放大"), "10");

@@ -67,6 +67,9 @@ TEST_F(CurveDrawing, FrameAxesAndValueLabels)
     const QImage image = panel.picture();
     ASSERT_EQ(image.size(), QSize(794, 242));
     EXPECT_EQ(panel.backgroundColor(), QColor(Qt::black));
+    EXPECT_EQ(panel.textColor(), QColor(Qt::yellow));
+    EXPECT_EQ(panel.penColor(), QColor(Qt::red));  // the last tick
+    EXPECT_EQ(panel.penWidth(), 1);
     for (int y : {1, 100, 227})
         EXPECT_EQ(image.pixel(50, y), kYellow) << "vertical axis at y " << y;
     for (int x : {51, 400, 793})

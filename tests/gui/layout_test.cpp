@@ -138,10 +138,21 @@ TEST_F(LayoutTest, EveryUnitOfTheTableIsBuiltAsTheTableSays)
             EXPECT_EQ(widget->palette().color(textArea ? QPalette::Text : QPalette::WindowText), colour(spec.textColour));
         }
         if (spec.backColour != kNoColour) {
-            EXPECT_EQ(widget->palette().color(textArea ? QPalette::Base : QPalette::Window), colour(spec.backColour));
-            EXPECT_TRUE(textArea || widget->autoFillBackground());
+            // The ground as drawn, near a corner where neither text nor frame lies.
+            showPageOf(spec.name);
+            widget->setHidden(false);
+            const QImage drawn = widget->grab().toImage();
+            widget->setHidden(spec.hidden);
+            const QPoint at = textArea                               ? QPoint(5, 3)
+                : spec.border == Border::SeparatorBar              ? QPoint(widget->width() / 2, 1)
+                : spec.border == Border::None                      ? QPoint(widget->width() - 2, 1)
+                                                                   : QPoint(widget->width() - 5, 4);
+            EXPECT_EQ(drawn.pixelColor(at), colour(spec.backColour));
+            if (spec.border == Border::SeparatorBar) {
+                EXPECT_EQ(drawn.pixelColor(widget->width() / 2, 0), colour(spec.textColour));
+                EXPECT_EQ(drawn.pixelColor(widget->width() / 2, 2), colour(spec.textColour));
+            }
         }
-
         if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             if (spec.name != std::string_view("组合框2")) {
                 QStringList items;
@@ -162,6 +173,11 @@ TEST_F(LayoutTest, EveryUnitOfTheTableIsBuiltAsTheTableSays)
             EXPECT_EQ(label->alignment(), spec.centred ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignLeft | Qt::AlignVCenter);
             EXPECT_EQ(label->frameShadow() == QFrame::Sunken && label->frameShape() == QFrame::Panel,
                       spec.border == Border::Sunken);
+        }
+        const bool tabStop = spec.kind == UnitKind::EditBox || spec.kind == UnitKind::Button
+            || spec.kind == UnitKind::CheckBox || spec.kind == UnitKind::RadioBox || spec.kind == UnitKind::ComboBox;
+        if (tabStop) {
+            EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus);
         }
         if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
             EXPECT_EQ(edit->isReadOnly(), spec.readOnly);

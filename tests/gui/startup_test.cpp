@@ -1,5 +1,6 @@
 // Start-up of the main window: centring, caption, settings folder, the port probe and the
 // first items of the boxes; the shop button.
+#include "only_com_ports.h"
 #include "pty_pair.h"
 #include "window_fixture.h"
 
@@ -8,37 +9,18 @@
 #include "app/shop_page.h"
 #include "app/window_position.h"
 #include "platform/serial_port.h"
+#include "plot/curve_plotter.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdlib>
 #include <fstream>
-#include <set>
+#include <iterator>
+#include <mutex>
 #include <string>
 
 namespace {
-// Points every probed COM number outside `keep` at nothing, so that only the test's ports open.
-class OnlyTheseComPorts {
-public:
-    explicit OnlyTheseComPorts(std::set<int> keep) : keep_(std::move(keep))
-    {
-        for (int n = 1; n <= kLastProbedPort; ++n) {
-            if (!keep_.contains(n))
-                setenv(variable(n).c_str(), "/nonexistent/velmora-test-port", 1);
-        }
-    }
-    ~OnlyTheseComPorts()
-    {
-        for (int n = 1; n <= kLastProbedPort; ++n)
-            unsetenv(variable(n).c_str());
-    }
-
-private:
-    static std::string variable(int n) { return "VELMORA_COM" + std::to_string(n); }
-    std::set<int> keep_;
-};
-
 QStringList itemsOf(QComboBox& combo)
 {
     QStringList items;
@@ -80,6 +62,15 @@ TEST_F(StartupWithTwoPorts, ListsExactlyThePortsThatOpenAndSelectsTheFirstItems)
     EXPECT_EQ(port.portNumber(), 100);
     // The probe left no byte event behind.
     EXPECT_TRUE(port.takeReceived().isEmpty());
+
+    CurveShared& curves = window().plotter().shared();
+    std::lock_guard lock(curves.curveLock);
+    EXPECT_EQ(curves.plotGain, 1.0);
+    EXPECT_EQ(curves.plotHalfHeight, 114);   // (248 - 20) / 2
+    EXPECT_EQ(curves.plotBaselineY, 114);
+    EXPECT_EQ(curves.curveMask, 0);
+    EXPECT_EQ(curves.curveScaleFactor, 0);
+    EXPECT_EQ(window().recordOptions(), 0);
 }
 
 TEST_F(StartupWithTwoPorts, CentresTheWindowAndSetsTheCaption)
@@ -141,5 +132,24 @@ TEST_F(StartupWithoutConfigParent, IsSilent)
     EXPECT_FALSE(std::filesystem::exists(missingParent));
     closeWindow();
     EXPECT_FALSE(std::filesystem::exists(missingParent));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A plain file where the settings folder belongs: not made, not read, not written, not reported.
+TEST_F(StartupWithoutPorts, FileInPlaceOfTheSettingsFolderIsLeftAlone)
+{
+    closeWindow();
+    const auto folder = configHome() / "Talvex Electronic";
+    std::filesystem::remove_all(folder);
+    {
+        std::ofstream(folder, std::ios::binary) << "not a folder";
+    }
+    openWindow();
+    EXPECT_EQ(textOf("编辑框4保存文件名"), "记录表1");
+    typeText("编辑框4保存文件名", "changed");
+    closeWindow();
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder));
+    std::ifstream in(folder, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a folder");
     EXPECT_TRUE(dialogs.messages.empty());
 }

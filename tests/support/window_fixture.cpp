@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -129,7 +130,16 @@ void WindowFixture::typeText(const char* name, const QString& text)
     field->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(field, c.toLatin1());
+        } else {
+            // Characters beyond ASCII arrive from an input method, as committed text.
+            QInputMethodEvent input;
+            input.setCommitString(QString(c));
+            QCoreApplication::sendEvent(field, &input);
+        }
+    }
     QCoreApplication::processEvents();
 }
 

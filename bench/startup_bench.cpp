@@ -1,0 +1,79 @@
+// Costs of the main window's start-up: the 100-port probe, building the 145 units, and the
+// whole window from construction to shown and closed again. Run under Xvfb.
+#include "app/layout_table.h"
+#include "app/main_window.h"
+#include "app/port_probe.h"
+#include "app/unit_builder.h"
+#include "platform/dialogs.h"
+#include "platform/serial_port.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+namespace {
+class SilentDialogs final : public DialogService {
+public:
+    void showMessageBox(const QString&, const QString&) override {}
+    std::optional<QString> browseForFolder() override { return std::nullopt; }
+    void openWebPage(const QString&) override {}
+    void shellOpen(const QString&) override {}
+};
+
+void portProbe(benchmark::State& state)
+{
+    SerialPort port;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(probeComPorts(port));
+}
+BENCHMARK(portProbe)->Unit(benchmark::kMillisecond);
+
+void buildAllUnits(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QWidget window;
+        buildUnits(window, layoutTable());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(buildAllUnits)->Unit(benchmark::kMillisecond);
+
+bool waitExposed(QWidget& window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void windowShownAndClosed(benchmark::State& state)
+{
+    QTemporaryDir config;
+    setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    SilentDialogs dialogs;
+    for (auto _ : state) {
+        MainWindow window(dialogs);
+        window.show();
+        if (!waitExposed(window))
+            state.SkipWithError("window not shown");
+        window.close();
+    }
+}
+BENCHMARK(windowShownAndClosed)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,83 @@
+// The attitude view fed by frames on the serial line: the decoder stores the sample of the
+// ticked source, and the next picture shows it.
+#include "link/protocol.h"
+#include "link_window.h"
+
+#include "attitude/attitude_view.h"
+#include "platform/picture_panel.h"
+
+#include <QScrollBar>
+
+namespace {
+
+constexpr QRgb kRed = 0xff0000, kWhite = 0xffffff, kGreen = 0x00ff00, kBlue = 0x0000ff;
+
+void appendBigEndian(std::vector<uint8_t>& data, int value)
+{
+    data.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+    data.push_back(static_cast<uint8_t>(value & 0xFF));
+}
+
+// Angles in hundredths of a degree, in the frame's order: yaw, roll, pitch; then the status.
+std::vector<uint8_t> eulerFrame(int yaw, int roll, int pitch)
+{
+    std::vector<uint8_t> data;
+    for (int v : {yaw, roll, pitch})
+        appendBigEndian(data, v);
+    data.push_back(0xFF);
+    return protocol::buildDataFrame(protocol::FrameType::Euler, data);
+}
+
+// Components in ten-thousandths; then the status.
+std::vector<uint8_t> quaternionFrame(int q0, int q1, int q2, int q3)
+{
+    std::vector<uint8_t> data;
+    for (int v : {q0, q1, q2, q3})
+        appendBigEndian(data, v);
+    data.push_back(0xFF);
+    return protocol::buildDataFrame(protocol::FrameType::Q4, data);
+}
+
+class AttitudeLiveTest : public LinkWindowTest {
+protected:
+    void SetUp() override
+    {
+        LinkWindowTest::SetUp();
+        openPort();
+        ASSERT_EQ(textOf("按钮5"), "关闭串口");
+        unit<QScrollBar>("横向滚动条1").setValue(360);
+    }
+
+    QRgb colourAt(int x, int y)
+    {
+        const QImage picture = unit<PicturePanel>("画板1").lastPicture();
+        return picture.isNull() ? 0xdeadbeef : picture.pixel(x, y) & 0xffffff;
+    }
+    bool shows(int x, int y, QRgb colour)
+    {
+        return waitUntil([&] { return colourAt(x, y) == colour; });
+    }
+};
+
+TEST_F(AttitudeLiveTest, TheTickedSourceDecidesWhichFramesTurnTheModel)
+{
+    click("单选框欧拉角");
+    moduleSends(eulerFrame(9000, 0, 0));
+    EXPECT_TRUE(shows(160, 130, kWhite)) << "yaw 90: right face towards the viewer";
+    EXPECT_EQ(colourAt(188, 112), kRed) << "x arrow at the viewer";
+    EXPECT_EQ(colourAt(70, 112), kBlue) << "z arrow to the left";
+
+    // Switching the source while the view runs: quaternion frames now turn the model.
+    click("单选框四元数");
+    moduleSends(quaternionFrame(7071, 0, 0, 7071)); // 90 degrees about the module's z axis
+    EXPECT_TRUE(shows(160, 130, kGreen)) << "left face towards the viewer";
+    EXPECT_EQ(colourAt(305, 112), kBlue) << "z arrow to the right";
+    EXPECT_EQ(window().attitude().threadStarts(), 1);
+
+    // Euler frames no longer reach the view.
+    moduleSends(eulerFrame(0, 0, 0));
+    processEventsFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(colourAt(160, 130), kGreen);
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+// The settings file through the real window: what teardown writes (bytes in code page 936),
+// what start-up restores into the controls, and files that are odd or broken.
+#include "only_com_ports.h"
+#include "pty_pair.h"
+#include "window_fixture.h"
+
+#include "platform/ini_profile.h"
+#include "platform/text.h"
+#include "platform/text_qt.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+
+namespace {
+std::string gbk(const std::string& utf8)
+{
+    return text::utf8ToCp936(utf8);
+}
+
+const char* const kOutputBoxes[] = {"选择框1", "选择框2", "选择框3", "选择框6", "选择框7", "选择框8", "选择框9", "选择框10"};
+const char* const kTimeBoxes[] = {"单选框ms", "单选框s", "单选框min", "单选框h"};
+
+// The file as a first save writes it, with the given values (the folder given as raw bytes).
+std::string usualFile(const std::string& port, const std::string& timeUnit, const std::string& folderBytes = "")
+{
+    return gbk("[模块配置]\r\n端口=" + port + "\r\n波特率=115200 baud\r\n[软件配置]\r\n发送=\r\n时间间隔=10\r\n时间单位="
+               + timeUnit + "\r\n文件名=记录表1\r\n文件位置=")
+        + folderBytes + "\r\n";
+}
+} // namespace
+
+class SettingsTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        module.mapAsCom(3);
+        WindowFixture::SetUp();
+    }
+
+    void writeSettings(const std::string& bytes)
+    {
+        std::ofstream out(settingsPath(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::string savedBytes()
+    {
+        std::ifstream in(settingsPath(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // Closes the window, puts the file in place and starts again, as a user restarting the tool.
+    void restartWith(const std::string& bytes)
+    {
+        closeWindow();
+        writeSettings(bytes);
+        openWindow();
+    }
+
+    std::set<std::string> tickedOutputBoxes()
+    {
+        std::set<std::string> ticked;
+        for (const char* box : kOutputBoxes) {
+            if (unit<QAbstractButton>(box).isChecked())
+                ticked.insert(box);
+        }
+        return ticked;
+    }
+
+    std::string selectedTimeBox()
+    {
+        std::string selected;
+        for (const char* box : kTimeBoxes) {
+            if (unit<QAbstractButton>(box).isChecked())
+                selected += box;
+        }
+        return selected;
+    }
+
+    std::string savedValue(const char* section, const char* key)
+    {
+        return IniProfile(savedBytes()).value(gbk(section), gbk(key));
+    }
+
+    OnlyTheseComPorts only{{3}};
+    PtyPair module;
+};
+
+TEST_F(SettingsTest, FirstRunWritesTheSevenKeysInCodePage936)
+{
+    EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+    closeWindow();
+    EXPECT_EQ(savedBytes(), usualFile("COM3", "0"));
+}
+
+TEST_F(SettingsTest, TypedPortIsSavedUpperCasedAndRestoredEvenWhenNotListed)
+{
+    const std::pair<QString, std::string> cases[] = {
+        {"com5", "COM5"},
+        {"串口com5", "串口COM5"},
+    };
+    for (const auto& [typed, saved] : cases) {
+        SCOPED_TRACE(saved);
+        typeText("组合框2", typed);
+        restartWindow();
+        EXPECT_EQ(savedValue("模块配置", "端口"), gbk(saved));
+        EXPECT_EQ(textOf("组合框2"), QString::fromStdString(saved));
+        EXPECT_EQ(unit<QComboBox>("组合框2").count(), 1);   // the list still holds only COM3
+    }
+}
+
+TEST_F(SettingsTest, RecordOptionsRestoreTheBoxesAndAreSavedBack)
+{
+    struct Case {
+        const char* stored;
+        std::set<std::string> ticked;
+        const char* timeBox;
+        const char* savedAgain;
+    };
+    const Case cases[] = {
+        {"520", {"选择框7"}, "单选框s", "520"},
+        {"264", {"选择框7"}, "单选框ms", "264"},
+        {"1024", {}, "单选框min", "1024"},
+        {"1295", {"选择框7", "选择框8", "选择框9", "选择框10"}, "单选框ms", "1295"},
+        {"-1", {"选择框1", "选择框2", "选择框3", "选择框6", "选择框7", "选择框8", "选择框9", "选择框10"}, "单选框ms", "-1"},
+        {"70000", {"选择框2", "选择框3", "选择框6"}, "单选框ms", "4464"},
+        {"96", {"选择框2", "选择框3"}, "单选框s", "96"},   // both rates ticked: no pairing on restore
+        {"abc", {}, "单选框s", "0"},
+        {"", {}, "单选框s", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        restartWith(usualFile("COM3", c.stored));
+        EXPECT_EQ(tickedOutputBoxes(), c.ticked);
+        EXPECT_EQ(selectedTimeBox(), c.timeBox);
+        closeWindow();
+        EXPECT_EQ(savedValue("软件配置", "时间单位"), c.savedAgain);
+        openWindow();
+    }
+}
+
+TEST_F(SettingsTest, RestoresTextsOnlyFromAFileOfExactlyTwoSections)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        QStringList texts;   // 组合框2, 组合框3, 组合框1, 编辑框周期, 编辑框4保存文件名, 编辑框3保存位置
+    };
+    const Case cases[] = {
+        {"usual file with Chinese characters",
+         gbk("[模块配置]\r\n端口=COM9\r\n波特率=9600 baud\r\n[软件配置]\r\n发送=a5 45 ea\r\n时间间隔=500\r\n"
+             "时间单位=520\r\n文件名=姿态记录\r\n文件位置=/home/用户/数据\r\n"),
+         {"COM9", "9600 baud", "a5 45 ea", "500", "姿态记录", "/home/用户/数据"}},
+        {"names in another case and blanks around values",
+         gbk("[模块配置]\r\n端口 =  COM7 \r\n[软件配置]\r\n时间间隔=\t20\r\n"),
+         {"COM7", "", "", "20", "", ""}},
+        {"two sections without the keys", gbk("[甲]\r\n[乙]\r\n"), {"", "", "", "", "", ""}},
+        {"a third section", usualFile("COM9", "520") + gbk("[其他]\r\nx=1\r\n"),
+         {"COM3", "115200 baud", "", "10", "记录表1", ""}},
+        {"one section", gbk("[模块配置]\r\n端口=COM9\r\n"), {"COM3", "115200 baud", "", "10", "记录表1", ""}},
+        {"empty file", "", {"COM3", "115200 baud", "", "10", "记录表1", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartWith(c.file);
+        const QStringList texts = {textOf("组合框2"), textOf("组合框3"), textOf("组合框1"),
+                                   textOf("编辑框周期"), textOf("编辑框4保存文件名"), textOf("编辑框3保存位置")};
+        EXPECT_EQ(texts, c.texts);
+        // What teardown writes is what the controls hold, whatever was read.
+        closeWindow();
+        const IniProfile saved(savedBytes());
+        EXPECT_EQ(saved.value(gbk("模块配置"), gbk("端口")), text::qStringToCp936(c.texts[0].toUpper()));
+        EXPECT_EQ(saved.value(gbk("软件配置"), gbk("文件位置")), text::qStringToCp936(c.texts[5]));
+        openWindow();
+    }
+}
+
+TEST_F(SettingsTest, ThirdSectionStaysAndTheSevenKeysAreStillSaved)
+{
+    typeText("编辑框4保存文件名", "新记录");
+    closeWindow();
+    writeSettings(savedBytes() + gbk("[其他]\r\nx=1\r\n"));
+    openWindow();
+    EXPECT_EQ(textOf("编辑框4保存文件名"), "记录表1");
+    typeText("编辑框4保存文件名", "第三次");
+    closeWindow();
+    EXPECT_EQ(savedBytes(), gbk("[模块配置]\r\n端口=COM3\r\n波特率=115200 baud\r\n[软件配置]\r\n发送=\r\n时间间隔=10\r\n"
+                                "时间单位=0\r\n文件名=第三次\r\n文件位置=\r\n[其他]\r\nx=1\r\n"));
+}
+
+TEST_F(SettingsTest, BadFilesStartTheToolAndKeepEverythingButTheSevenKeys)
+{
+    std::mt19937 random(11);
+    std::string binary(65536, '\0');
+    for (char& c : binary)
+        c = static_cast<char>(random());
+    std::replace(binary.begin(), binary.end(), '[', ' ');   // no section at all: the file is not read
+    std::string huge = usualFile("COM3", "0");
+    for (int i = 0; i < 200000; ++i)
+        huge += "filler" + std::to_string(i) + "=some text that nobody reads\r\n";
+    const std::string longValue(10000, 'd');
+
+    struct Case {
+        const char* name;
+        std::string file;
+        QString portText;     // what 组合框2 shows after start-up
+        QString folderText;   // what 编辑框3保存位置 shows after start-up
+    };
+    const Case cases[] = {
+        {"huge", huge, "COM3", ""},
+        {"binary", binary, "COM3", ""},
+        // Two sections whose names are not the ones looked for: read, and every key is missing.
+        {"UTF-8 instead of code page 936", "[模块配置]\r\n端口=COM9\r\n[软件配置]\r\n文件位置=/数据\r\n", "", ""},
+        {"bytes that are not code page 936", usualFile("COM3", "0", "\xFF\xFF"), "COM3", QString(2, QChar(0xFFFD))},
+        {"10,000-byte value", usualFile("COM3", "0", longValue), "COM3", QString::fromStdString(longValue)},
+        {"lines without equals signs", gbk("[模块配置]\r\nnothing here\r\n[软件配置]\r\n; note\r\n文件位置=/data\r\n"), "",
+         "/data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartWith(c.file);
+        ASSERT_TRUE(window().isVisible());
+        EXPECT_EQ(textOf("组合框2"), c.portText);
+        EXPECT_EQ(textOf("编辑框3保存位置"), c.folderText);
+        EXPECT_TRUE(dialogs.messages.empty());
+        closeWindow();
+        const std::string saved = savedBytes();
+        // The other lines are all still there; the seven keys hold the controls' texts.
+        for (const std::string& section : IniProfile(c.file).sectionNames()) {
+            EXPECT_NE(saved.find("[" + section + "]"), std::string::npos);
+        }
+        if (&c == &cases[0]) {
+            EXPECT_EQ(saved, huge);
+        }
+        if (&c == &cases[1]) {
+            EXPECT_EQ(saved.substr(0, binary.size()), binary);
+        }
+        const IniProfile rewritten(saved);
+        EXPECT_EQ(rewritten.value(gbk("模块配置"), gbk("端口")), text::qStringToCp936(c.portText));
+        EXPECT_EQ(rewritten.value(gbk("软件配置"), gbk("文件位置")), text::qStringToCp936(c.folderText));
+        openWindow();
+    }
+}
