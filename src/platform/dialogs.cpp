@@ -14,7 +14,7 @@ void QtDialogService::showMessageBox(const QString& text, const QString& title)
 
 std::optional<QString> QtDialogService::browseForFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow());
+    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QStringLiteral("保存位置"));
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

@@ -1,5 +1,6 @@
 #include "record/record_interval.h"
 
+#include "platform/text_qt.h"
 #include "record/record_texts.h"
 #include "record/workbook_path.h"
 
@@ -36,6 +37,13 @@ int64_t recordIntervalMs(int64_t count, TimeUnit unit)
     if (product < -limit)
         return std::numeric_limits<int64_t>::min();
     return int64_t(product);
+}
+
+std::optional<int64_t> readIntervalCount(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text::toInt64(text::qStringToCp936(text));
 }
 
 RecordClickCheck checkRecordClick(std::optional<int64_t> count, TimeUnit unit, bool portOpen, uint16_t& recordOptions)

@@ -20,6 +20,10 @@ int64_t recordIntervalMs(int64_t count, TimeUnit unit);
 inline constexpr int64_t minRecordIntervalMs = 10;
 inline constexpr int64_t maxRecordIntervalMs = 2147483647;
 
+// The interval text read as a whole number: leading blanks, a sign and the digits up to the
+// first other character (full-width forms count); nothing when the text is empty.
+std::optional<int64_t> readIntervalCount(const QString& text);
+
 struct RecordClickCheck {
     QString refusal;   // the message to show; empty when the click may go on
     int intervalMs = 0;

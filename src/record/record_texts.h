@@ -12,7 +12,7 @@ inline const QString folderEmpty = QStringLiteral("保存位置不能为空");
 inline const QString nameEmpty = QStringLiteral("文件名不能为空");
 inline const QString fileExists = QStringLiteral("该路径存在文件名相同，请更改文件文件名或路径");
 inline const QString saveFailed = QStringLiteral("保存失败：");
+inline const QString keptAt = QStringLiteral("记录已保留在：");
 inline const QString start = QStringLiteral("开始");
 inline const QString stop = QStringLiteral("停止");
-inline const QString folderPickerTitle = QStringLiteral("保存位置");
 }   // namespace recordTexts

@@ -1,12 +1,154 @@
 #include "record/recorder.h"
 
+#include "app/handler_registry.h"
+#include "platform/dialogs.h"
+#include "platform/timer_interval.h"
+#include "platform/units.h"
+#include "record/record_texts.h"
+#include "record/record_time_text.h"
+#include "record/recording.h"
+#include "record/workbook_path.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+std::array<QLabel*, 12> findReadouts(QWidget& window)
+{
+    std::array<QLabel*, 12> labels{};
+    for (size_t i = 0; i < labels.size(); ++i)
+        labels[i] = &findUnit<QLabel>(window, recordColumns[i].label);
+    return labels;
+}
+
+}   // namespace
+
 Recorder::Recorder(QWidget& window, DialogService& dialogs, uint16_t& recordOptions, const LinkFlags& link)
-    : window_(window), dialogs_(dialogs), recordOptions_(recordOptions), link_(link)
+    : dialogs_(dialogs),
+      recordOptions_(recordOptions),
+      link_(link),
+      recordButton_(findUnit<QPushButton>(window, "按钮记录")),
+      intervalBox_(findUnit<QLineEdit>(window, "编辑框周期")),
+      unitBoxes_{&findUnit<QRadioButton>(window, "单选框ms"), &findUnit<QRadioButton>(window, "单选框s"),
+                 &findUnit<QRadioButton>(window, "单选框min"), &findUnit<QRadioButton>(window, "单选框h")},
+      nameBox_(findUnit<QLineEdit>(window, "编辑框4保存文件名")),
+      folderBox_(findUnit<QLineEdit>(window, "编辑框3保存位置")),
+      chartBox_(findUnit<QCheckBox>(window, "选择框折线图")),
+      recordTimer_(findUnit<QTimer>(window, "时钟1")),
+      readouts_(findReadouts(window))
 {
 }
 
 Recorder::~Recorder() = default;
 
-void Recorder::registerHandlers(HandlerRegistry&) {}
+void Recorder::registerHandlers(HandlerRegistry& registry)
+{
+    registry.add("onRecordButtonClicked", [this] { onRecordButtonClicked(); });
+    registry.add("onRecordTick", [this] { onRecordTick(); });
+    registry.add("onBrowseSaveFolderClicked", [this] { onBrowseSaveFolderClicked(); });
+    registry.add("onOpenSaveFolderClicked", [this] { onOpenSaveFolderClicked(); });
+}
 
-void Recorder::saveOnClose() {}
+TimeUnit Recorder::tickedUnit() const
+{
+    constexpr std::array<TimeUnit, 4> units{TimeUnit::Milliseconds, TimeUnit::Seconds, TimeUnit::Minutes,
+                                            TimeUnit::Hours};
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (unitBoxes_[i]->isChecked())
+            return units[i];
+    }
+    return TimeUnit::None;
+}
+
+void Recorder::onRecordButtonClicked()
+{
+    const RecordClickCheck check =
+        checkRecordClick(readIntervalCount(intervalBox_.text()), tickedUnit(), link_.portOpen, recordOptions_);
+    if (!check.refusal.isEmpty()) {
+        dialogs_.showMessageBox(check.refusal, recordTexts::boxTitle);
+        return;
+    }
+    const QString caption = recordButton_.text();
+    if (caption == recordTexts::start)
+        startRecording(check.intervalMs);
+    else if (caption == recordTexts::stop)
+        stopRecording();
+}
+
+void Recorder::startRecording(int intervalMs)
+{
+    const QString refusal = checkRecordStart(folderBox_.text(), nameBox_.text());
+    if (!refusal.isEmpty()) {
+        dialogs_.showMessageBox(refusal, recordTexts::boxTitle);
+        return;
+    }
+    recordButton_.setText(recordTexts::stop);
+    recording_ = Recording::start();
+    if (!recording_)
+        return;   // Not started: no workbook could be made; the next stop click returns to Idle
+    setTimerInterval(recordTimer_, intervalMs);
+}
+
+void Recorder::stopRecording()
+{
+    setTimerInterval(recordTimer_, 0);
+    if (recording_ && !saveRecording(false))
+        return;   // Halted with every row; a later stop tries again
+    recordButton_.setText(recordTexts::start);
+}
+
+bool Recorder::saveRecording(bool closing)
+{
+    const QString path = workbookPath(folderBox_.text(), nameBox_.text());
+    const Recording::SaveResult result = recording_->save(path, chartBox_.isChecked());
+    if (result.outcome == Recording::Outcome::Saved) {
+        recording_.reset();
+        return true;
+    }
+    QString message = result.message;
+    if (result.outcome == Recording::Outcome::Kept && closing)
+        message += u'\n' + recordTexts::keptAt + recording_->keepFinishedFile();
+    dialogs_.showMessageBox(message, recordTexts::boxTitle);
+    if (result.outcome == Recording::Outcome::Lost) {
+        recording_.reset();
+        return true;
+    }
+    return false;
+}
+
+void Recorder::onRecordTick()
+{
+    if (recordButton_.text() != recordTexts::stop || !recording_)
+        return;
+    const QString time = recordTimeText(QDateTime::currentDateTime());
+    RecordSheet::Values values;
+    for (size_t i = 0; i < readouts_.size(); ++i)
+        values[i] = readouts_[i]->text();
+    recording_->appendRow(time, values);
+}
+
+void Recorder::onBrowseSaveFolderClicked()
+{
+    folderBox_.setText(dialogs_.browseForFolder().value_or(QString()));
+}
+
+void Recorder::onOpenSaveFolderClicked()
+{
+    dialogs_.shellOpen(folderBox_.text());
+}
+
+void Recorder::saveOnClose()
+{
+    if (recordButton_.text() != recordTexts::stop || !recording_)
+        return;
+    setTimerInterval(recordTimer_, 0);
+    if (saveRecording(true))
+        recordButton_.setText(recordTexts::start);
+}

@@ -1,12 +1,24 @@
 #pragma once
 // Subsystem 5: timed recording of the shown values into an .xlsx workbook.
 #include "link/shared_records.h"
+#include "record/record_interval.h"
 
+#include <QString>
+
+#include <array>
 #include <cstdint>
+#include <memory>
 
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
 class QWidget;
 class DialogService;
 class HandlerRegistry;
+class Recording;
 
 class Recorder {
 public:
@@ -17,12 +29,34 @@ public:
 
     void registerHandlers(HandlerRegistry& registry);
 
+    void onRecordButtonClicked();
+    void onRecordTick();
+    void onBrowseSaveFolderClicked();
+    void onOpenSaveFolderClicked();
+
     // Teardown: a recording still open is saved as a stop click would save it.
     void saveOnClose();
 
 private:
-    QWidget& window_;
+    TimeUnit tickedUnit() const;
+    void startRecording(int intervalMs);
+    void stopRecording();
+    // Saves under the path the boxes name now. True when the recording is over (saved, or its
+    // workbook could not be written at all); false when it waits, Halted, for another try.
+    bool saveRecording(bool closing);
+
     DialogService& dialogs_;
     uint16_t& recordOptions_;
     const LinkFlags& link_;
+
+    QPushButton& recordButton_;
+    QLineEdit& intervalBox_;
+    std::array<QRadioButton*, 4> unitBoxes_;   // ms, s, min, h
+    QLineEdit& nameBox_;
+    QLineEdit& folderBox_;
+    QCheckBox& chartBox_;
+    QTimer& recordTimer_;
+    std::array<QLabel*, 12> readouts_;
+
+    std::unique_ptr<Recording> recording_;   // from the start steps until a save succeeds
 };

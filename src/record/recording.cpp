@@ -18,7 +18,11 @@ QString workbookFile(const QTemporaryDir& folder)
 
 std::unique_ptr<Recording> Recording::start(int rowsPerSheet)
 {
-    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/velmora-record-XXXXXX"));
+    // An unusable TMPDIR gives an empty temp path: no recording then, never one at the root.
+    const QString tempRoot = QDir::tempPath();
+    if (tempRoot.isEmpty())
+        return nullptr;
+    auto folder = std::make_unique<QTemporaryDir>(tempRoot + QStringLiteral("/velmora-record-XXXXXX"));
     if (!folder->isValid())
         return nullptr;
     auto workbook = std::make_unique<Workbook>(workbookFile(*folder), folder->path());

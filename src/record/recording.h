@@ -16,7 +16,6 @@ public:
     static std::unique_ptr<Recording> start(int rowsPerSheet = maxSheetRows);
 
     void appendRow(const QString& time, const RecordSheet::Values& values) { sheet_.appendRow(time, values); }
-    int recordRow() const { return sheet_.recordRow(); }
 
     enum class Outcome {
         Saved,     // the workbook is at the path

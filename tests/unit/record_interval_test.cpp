@@ -51,6 +51,20 @@ TEST(RecordInterval, ChecksInOrderWithTheirMessages)
     }
 }
 
+TEST(RecordInterval, TextReadAsAWholeNumber)
+{
+    struct Case {
+        const char* text;
+        std::optional<int64_t> count;
+    };
+    const std::vector<Case> cases{
+        {"", std::nullopt}, {"10", 10},   {"1.5", 1},     {" 20", 20},   {"abc", 0},
+        {"-5", -5},         {"+7x", 7},   {"１２", 12},    {"－３", -3},   {"2147483648", 2147483648LL},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readIntervalCount(QString::fromUtf8(c.text)), c.count) << c.text;
+}
+
 TEST(RecordInterval, ArithmeticInSixtyFourBitsCutTowardZero)
 {
     EXPECT_EQ(recordIntervalMs(-5, TimeUnit::Seconds), -5000);

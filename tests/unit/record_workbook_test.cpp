@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -62,7 +63,7 @@ protected:
 
 QJsonArray cell(const QJsonObject& sheet, int row, int column)
 {
-    return sheet[QStringLiteral("rows")].toArray()[row - 1].toArray()[column].toArray();
+    return sheet[QStringLiteral("rows")].toArray().at(row - 1).toArray().at(column).toArray();   // empty when absent
 }
 
 TEST_F(RecordWorkbook, HeaderRowsWidthsAndAlignment)
@@ -160,7 +161,7 @@ TEST_F(RecordWorkbook, TwelveChartsOverTheRecordedRows)
         sheet.addCharts();
         ASSERT_TRUE(book.close());
     }
-    expectCharts(read(file)[QStringLiteral("sheets")].toArray()[0].toObject(), 4);
+    expectCharts(read(file)[QStringLiteral("sheets")].toArray().at(0).toObject(), 4);
 }
 
 TEST_F(RecordWorkbook, ChartsBeforeTheFirstRowRunFromRowTwoBackToOne)
@@ -172,7 +173,7 @@ TEST_F(RecordWorkbook, ChartsBeforeTheFirstRowRunFromRowTwoBackToOne)
         sheet.addCharts();
         ASSERT_TRUE(book.close());
     }
-    const QJsonObject sheet = read(file)[QStringLiteral("sheets")].toArray()[0].toObject();
+    const QJsonObject sheet = read(file)[QStringLiteral("sheets")].toArray().at(0).toObject();
     EXPECT_EQ(sheet[QStringLiteral("rows")].toArray().size(), 1);
     expectCharts(sheet, 1);
 }
@@ -306,10 +307,25 @@ TEST_F(RecordWorkbook, FailedSavesKeepTheRecordingForAnotherPath)
     const QString good = path("good.xlsx");
     result = recording->save(good, false);
     EXPECT_EQ(result.outcome, Recording::Outcome::Saved);
-    const QJsonObject sheet = read(good)[QStringLiteral("sheets")].toArray()[0].toObject();
+    const QJsonObject sheet = read(good)[QStringLiteral("sheets")].toArray().at(0).toObject();
     EXPECT_EQ(sheet[QStringLiteral("rows")].toArray().size(), 4);
     // The charts were settled by the first stop, which asked for them.
     expectCharts(sheet, 4);
+}
+
+TEST_F(RecordWorkbook, AWorkbookThatCannotBeWrittenIsReportedLost)
+{
+    std::unique_ptr<Recording> recording = Recording::start();
+    ASSERT_NE(recording, nullptr);
+    recording->appendRow(QStringLiteral("t"), values(0));
+    // Its temporary folder vanishes (cleaned away under the running tool).
+    const QString temporary = QFileInfo(recording->keepFinishedFile()).path();
+    ASSERT_TRUE(QDir(temporary).removeRecursively());
+    const QString target = path("lost.xlsx");
+    const Recording::SaveResult result = recording->save(target, true);
+    EXPECT_EQ(result.outcome, Recording::Outcome::Lost);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("保存失败：") + target + u'\n')) << result.message.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(RecordWorkbook, RecordingLeavesNoTemporaryFilesBehind)

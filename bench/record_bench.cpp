@@ -1,0 +1,78 @@
+// Recording throughput and the stop-to-file time of a long recording with charts.
+// Run: build/bench/record_bench --benchmark_counters_tabular=true
+#include "record/recording.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Resident set size of this process in kB (VmRSS), or 0 when unknown.
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+RecordSheet::Values sampleValues(int tick)
+{
+    RecordSheet::Values values;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = i < 3 ? QString::number((tick % 36000) / 100.0 - 180.0, 'f', 2) : QString::number((tick * 7 + int(i)) % 4000 - 2000);
+    return values;
+}
+
+const QString timeText = QStringLiteral("2024年3月5日14时7分9秒");
+
+// One tick's row: fourteen cells streamed to the sheet's temporary file.
+void BM_AppendRow(benchmark::State& state)
+{
+    std::unique_ptr<Recording> recording = Recording::start();
+    int tick = 0;
+    for (auto _ : state)
+        recording->appendRow(timeText, sampleValues(tick++));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AppendRow);
+
+// Rows recorded first (not timed), then the stop: charts, the workbook file, the move.
+void BM_StopToFile(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    const bool charts = state.range(1) != 0;
+    QTemporaryDir out;
+    int run = 0;
+    long growthKb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Recording> recording = Recording::start();
+        const long before = residentKb();
+        for (int i = 0; i < rows; ++i)
+            recording->appendRow(timeText, sampleValues(i));
+        growthKb = std::max(growthKb, residentKb() - before);
+        const QString path = out.filePath(QStringLiteral("run%1.xlsx").arg(run++));
+        state.ResumeTiming();
+        if (recording->save(path, charts).outcome != Recording::Outcome::Saved)
+            state.SkipWithError("save failed");
+    }
+    state.counters["rows"] = rows;
+    state.counters["rss_growth_kB"] = double(growthKb);
+}
+BENCHMARK(BM_StopToFile)->Args({60000, 1})->Args({60000, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}   // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,164 @@
+// Whole-program recording run: the real main window, the module simulator streaming every
+// block at 100 frames/s on a pseudo-terminal, and a recording at the given interval until it
+// holds the given number of data rows, with charts. Reports the tool's memory before, during
+// and after the recording and the time of the stop click (charts, workbook file, move).
+//
+//   xvfb-run -a build/bench/record_run_bench [rows=60000] [interval_ms=10]
+//
+// VELMORA_MODULE_SIM names the simulator (default: the one built beside this program).
+#include "app/main_window.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class SilentDialogs final : public DialogService {
+public:
+    void showMessageBox(const QString& text, const QString& title) override
+    {
+        std::fprintf(stderr, "message box: %s / %s\n", qPrintable(title), qPrintable(text));
+    }
+    std::optional<QString> browseForFolder() override { return std::nullopt; }
+    void openWebPage(const QString&) override {}
+    void shellOpen(const QString&) override {}
+};
+
+// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:").
+long statusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == field) {
+            long value = 0;
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+template <class T>
+T& unit(QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromUtf8(name));
+    if (found == nullptr) {
+        std::fprintf(stderr, "unit %s missing\n", name);
+        std::exit(2);
+    }
+    return *found;
+}
+
+void runEventsFor(qint64 ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    const long rows = argc > 1 ? std::atol(argv[1]) : 60000;
+    const int intervalMs = argc > 2 ? std::atoi(argv[2]) : 10;
+
+    QTemporaryDir config;
+    QTemporaryDir out;
+    setenv("XDG_CONFIG_HOME", qPrintable(config.path()), 1);
+    QApplication app(argc, argv);
+
+    QString simPath = qEnvironmentVariable("VELMORA_MODULE_SIM");
+    if (simPath.isEmpty())
+        simPath = QCoreApplication::applicationDirPath() + "/../tools/module-sim/module-sim";
+    QProcess sim;
+    sim.start(simPath, {"--mask", "5F"});
+    if (!sim.waitForReadyRead(5000)) {
+        std::fprintf(stderr, "module simulator did not start: %s\n", qPrintable(simPath));
+        return 2;
+    }
+    setenv("VELMORA_COM1", qPrintable(QString::fromLocal8Bit(sim.readLine()).trimmed()), 1);
+
+    SilentDialogs dialogs;
+    MainWindow window(dialogs);
+    window.show();
+    unit<QComboBox>(window, "组合框2").setEditText("COM1");
+    unit<QComboBox>(window, "组合框3").setEditText("115200 baud");
+    unit<QPushButton>(window, "按钮5").click();
+    if (unit<QPushButton>(window, "按钮5").text() != QStringLiteral("关闭串口")) {
+        std::fprintf(stderr, "the port did not open\n");
+        return 1;
+    }
+    runEventsFor(3000);   // frames flowing, readouts live: the idle state of an open port
+
+    unit<QLineEdit>(window, "编辑框周期").setText(QString::number(intervalMs));
+    unit<QRadioButton>(window, "单选框ms").setChecked(true);
+    unit<QLineEdit>(window, "编辑框3保存位置").setText(out.path());
+    unit<QLineEdit>(window, "编辑框4保存文件名").setText("run");
+    unit<QCheckBox>(window, "选择框折线图").setChecked(true);
+    auto& recordButton = unit<QPushButton>(window, "按钮记录");
+    auto& recordTimer = unit<QTimer>(window, "时钟1");
+
+    long ticks = 0;
+    QObject::connect(&recordTimer, &QTimer::timeout, [&] { ++ticks; });
+    long peakKb = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { peakKb = std::max(peakKb, statusKb("VmRSS:")); });
+
+    const long idleKb = statusKb("VmRSS:");
+    const long idleHwmKb = statusKb("VmHWM:");
+    QElapsedTimer wall;
+    wall.start();
+    sampler.start(100);
+    recordButton.click();
+    if (recordButton.text() != QStringLiteral("停止")) {
+        std::fprintf(stderr, "the recording did not start\n");
+        return 1;
+    }
+    long nextReport = 10000;
+    while (ticks < rows) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (ticks >= nextReport) {
+            std::printf("rows=%ld t=%.1fs rss=%ld kB\n", ticks, wall.elapsed() / 1000.0, statusKb("VmRSS:"));
+            std::fflush(stdout);
+            nextReport += 10000;
+        }
+    }
+    sampler.stop();
+    const long beforeStopKb = statusKb("VmRSS:");
+    const double recordSeconds = wall.elapsed() / 1000.0;
+    QElapsedTimer stopClock;
+    stopClock.start();
+    recordButton.click();
+    const double stopSeconds = stopClock.nsecsElapsed() / 1e9;
+    const QFileInfo saved(out.filePath("run.xlsx"));
+
+    std::printf("rows %ld at %d ms in %.1f s (%.1f rows/s)\n", ticks, intervalMs, recordSeconds, ticks / recordSeconds);
+    std::printf("stop-to-file %.3f s, file %s, %lld bytes\n", stopSeconds, saved.exists() ? "saved" : "MISSING",
+                saved.size());
+    std::printf("rss idle %ld kB, peak during recording %ld kB (+%ld kB), before stop %ld kB, after stop %ld kB\n",
+                idleKb, peakKb, peakKb - idleKb, beforeStopKb, statusKb("VmRSS:"));
+    std::printf("high-water mark before start %ld kB, at end %ld kB\n", idleHwmKb, statusKb("VmHWM:"));
+    sim.terminate();
+    sim.waitForFinished(2000);
+    return saved.exists() && recordButton.text() == QStringLiteral("开始") ? 0 : 1;
+}

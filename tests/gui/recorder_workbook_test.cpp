@@ -1,0 +1,279 @@
+// What a recording leaves on disk: rows, charts, halted recordings, and saves that fail.
+#include "recorder_window.h"
+
+#include "link/module_link.h"
+#include "link/protocol.h"
+#include "link/receive_road.h"
+#include "record/record_texts.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+using RecorderWorkbook = RecorderWindowTest;
+
+const QRegularExpression timeForm(QStringLiteral("^\\d{4}年\\d{1,2}月\\d{1,2}日(\\d{1,2}时(\\d{1,2}分(\\d{1,2}秒)?)?)?$"));
+
+void expectCharts(const QJsonObject& sheet, int lastRow)
+{
+    const QJsonArray charts = sheet[QStringLiteral("charts")].toArray();
+    ASSERT_EQ(charts.size(), recordedColumnCount);
+    for (int i = 0; i < recordedColumnCount; ++i) {
+        const QJsonObject chart = charts[i].toObject();
+        const QJsonObject series = chart[QStringLiteral("series")].toArray().at(0).toObject();
+        const QString letter = QChar(u'C' + i);
+        EXPECT_EQ(chart[QStringLiteral("title")].toString(), QString::fromUtf8(recordColumns[size_t(i)].chartTitle));
+        EXPECT_EQ(series[QStringLiteral("name")].toString(), QString::fromUtf8(recordColumns[size_t(i)].header));
+        EXPECT_EQ(series[QStringLiteral("values")].toString(),
+                  QStringLiteral("Sheet1!$%1$2:$%1$%2").arg(letter).arg(lastRow));
+        EXPECT_EQ(series[QStringLiteral("categories")].toString(), QStringLiteral("Sheet1!$A$2:$A$%1").arg(lastRow));
+        EXPECT_TRUE(series[QStringLiteral("show_value")].toBool());
+        EXPECT_NEAR(chart[QStringLiteral("left")].toDouble(), recordColumns[size_t(i)].chartLeft, 0.75);
+        EXPECT_NEAR(chart[QStringLiteral("top")].toDouble(), recordColumns[size_t(i)].chartTop, 0.75);
+    }
+}
+
+TEST_F(RecorderWorkbook, ThreeTicksGiveRowsTwoToFourWithTheShownValues)
+{
+    openPort();
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("记录表1"));
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    click("按钮记录");
+    tick();   // before any frame: the labels show 0
+    showValues(valuesOf(1));
+    tick();
+    showValues(valuesOf(2));
+    tick();
+    const QDateTime ended = QDateTime::currentDateTime().addSecs(1);
+    click("按钮记录");
+    ASSERT_TRUE(takeMessages().empty());
+
+    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("记录表1")));
+    EXPECT_EQ(sheet[QStringLiteral("name")].toString(), QStringLiteral("Sheet1"));
+    ASSERT_EQ(rowsOf(sheet).size(), 4);
+    EXPECT_EQ(cellOf(sheet, 1, 0)[0].toString(), QStringLiteral("数量"));
+    EXPECT_EQ(cellOf(sheet, 1, 13)[0].toString(), QStringLiteral("mag_z/lsb"));
+    const QJsonObject widths = sheet[QStringLiteral("widths")].toObject();
+    EXPECT_DOUBLE_EQ(widths[QStringLiteral("B")].toDouble(), 25.7109375);
+    EXPECT_DOUBLE_EQ(widths[QStringLiteral("D")].toDouble(), 12.7109375);
+    EXPECT_EQ(widths.size(), 2);
+    EXPECT_EQ(sheet[QStringLiteral("header_alignment")].toArray().at(0).toString(), QString());
+    EXPECT_EQ(sheet[QStringLiteral("header_alignment")].toArray().at(1).toString(), QStringLiteral("center"));
+
+    for (int r = 2; r <= 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(cellOf(sheet, r, 0)[0].toInt(), r);
+        const QString time = cellOf(sheet, r, 1)[0].toString();
+        EXPECT_TRUE(timeForm.match(time).hasMatch()) << time.toStdString();
+        const RecordSheet::Values shown = r == 2 ? RecordSheet::Values() : valuesOf(r - 2);
+        for (int c = 2; c < 14; ++c) {
+            EXPECT_EQ(cellOf(sheet, r, c)[1].toString(), QStringLiteral("n"));
+            EXPECT_EQ(cellOf(sheet, r, c)[0].toDouble(), r == 2 ? 0.0 : shown[size_t(c - 2)].toDouble()) << c;
+        }
+    }
+    // The date of the first row is the day of the recording.
+    const QString day = QStringLiteral("%1年%2月%3日").arg(started.date().year()).arg(started.date().month()).arg(started.date().day());
+    const QString dayAfter = QStringLiteral("%1年%2月%3日").arg(ended.date().year()).arg(ended.date().month()).arg(ended.date().day());
+    const QString first = cellOf(sheet, 2, 1)[0].toString();
+    EXPECT_TRUE(first.startsWith(day) || first.startsWith(dayAfter)) << first.toStdString();
+    expectCharts(sheet, 4);
+}
+
+TEST_F(RecorderWorkbook, FramesFromTheModuleReachTheRowThroughTheReadouts)
+{
+    openPort();
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("live"));
+    click("按钮记录");
+    const std::vector<uint8_t> data{
+        0xFF, 0x6A, 0x00, 0x64, 0x03, 0xE8,               // ACC -150 100 1000
+        0x01, 0x2C, 0xFE, 0xD4, 0x00, 0x00,               // MAG 300 -300 0
+        0x7F, 0xFF, 0x80, 0x00, 0x00, 0x01,               // GYRO 32767 -32768 1
+        0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00,               // EULER yaw 655.35 roll -327.68 pitch 0
+        0x1B, 0x9F, 0xFF, 0xF4, 0x27, 0x10, 0x00, 0x00,   // Q4
+        0x1B};                                            // status
+    const std::vector<uint8_t> frame = protocol::buildDataFrame(0x1F, data);
+    const int64_t expected = window().link().receiveRoad().bytesReceived() + int64_t(frame.size());
+    pty->write(frame);
+    ASSERT_TRUE(waitUntil([&] { return window().link().receiveRoad().bytesReceived() >= expected; }));
+    tick();
+    click("按钮记录");
+
+    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("live")));
+    ASSERT_EQ(rowsOf(sheet).size(), 2);
+    const std::vector<double> row{-327.68, 0, 655.35, -150, 100, 1000, 32767, -32768, 1, 300, -300, 0};
+    for (int c = 2; c < 14; ++c) {
+        EXPECT_EQ(cellOf(sheet, 2, c)[1].toString(), QStringLiteral("n")) << c;
+        EXPECT_DOUBLE_EQ(cellOf(sheet, 2, c)[0].toDouble(), row[size_t(c - 2)]) << c;
+    }
+}
+
+TEST_F(RecorderWorkbook, StopBeforeTheFirstTickStillAddsTwelveCharts)
+{
+    openPort();
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("empty"));
+    click("按钮记录");
+    click("按钮记录");
+    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("empty")));
+    EXPECT_EQ(rowsOf(sheet).size(), 1);
+    expectCharts(sheet, 1);
+}
+
+TEST_F(RecorderWorkbook, ChartBoxIsReadAtStop)
+{
+    openPort();
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("no-charts"));
+    click("按钮记录");
+    tick();
+    click("选择框折线图");   // unticked during the recording
+    ASSERT_FALSE(unit<QCheckBox>("选择框折线图").isChecked());
+    click("按钮记录");
+    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("no-charts")));
+    EXPECT_EQ(rowsOf(sheet).size(), 2);
+    EXPECT_TRUE(sheet[QStringLiteral("charts")].toArray().isEmpty());
+}
+
+TEST_F(RecorderWorkbook, ClosingThePortHaltsAndALaterStopSavesTheEarlierRows)
+{
+    openPort();
+    setUp(QStringLiteral("10"), "单选框ms", saveDir.path(), QStringLiteral("halted"));
+    showValues(valuesOf(1));
+    click("按钮记录");
+    ASSERT_TRUE(waitUntil([&] { return recordTimer().isActive(); }));
+    processEventsFor(std::chrono::milliseconds(100));
+    closePort();
+    EXPECT_FALSE(recordTimer().isActive());
+    EXPECT_EQ(caption(), recordTexts::stop);
+    showValues(valuesOf(2));   // shown while halted: must not be recorded
+    processEventsFor(std::chrono::milliseconds(100));
+    openPort();
+    EXPECT_FALSE(recordTimer().isActive());
+    processEventsFor(std::chrono::milliseconds(100));
+    click("按钮记录");
+    EXPECT_EQ(caption(), recordTexts::start);
+
+    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("halted")));
+    const QJsonArray rows = rowsOf(sheet);
+    ASSERT_GE(rows.size(), 2);
+    for (int r = 2; r <= rows.size(); ++r)
+        EXPECT_EQ(cellOf(sheet, r, 5)[0].toDouble(), valuesOf(1)[3].toDouble()) << r;
+}
+
+TEST_F(RecorderWorkbook, NameChangedDuringTheRecordingNamesTheFile)
+{
+    openPort();
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("first"));
+    click("按钮记录");
+    tick();
+    enterText("编辑框4保存文件名", QStringLiteral("second"));
+    click("按钮记录");
+    EXPECT_FALSE(QFile::exists(savePath(QStringLiteral("first"))));
+    EXPECT_EQ(rowsOf(sheetOf(savePath(QStringLiteral("second")))).size(), 2);
+}
+
+TEST_F(RecorderWorkbook, FailedSaveStaysHaltedUntilAStopWithACorrectedFolder)
+{
+    openPort();
+    const QString gone = saveDir.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkdir(gone));
+    setUp(QStringLiteral("1"), "单选框h", gone, QStringLiteral("rows"));
+    click("按钮记录");
+    for (int i = 0; i < 3; ++i) {
+        showValues(valuesOf(i));
+        tick();
+    }
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    click("按钮记录");
+    auto shown = takeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("保存失败：") + gone + QStringLiteral("/rows.xlsx\n文件夹不存在"));
+    EXPECT_EQ(shown[0].title, recordTexts::boxTitle);
+    EXPECT_EQ(caption(), recordTexts::stop);
+    EXPECT_FALSE(recordTimer().isActive());
+    EXPECT_FALSE(QFile::exists(gone + QStringLiteral("/rows.xlsx")));
+
+    enterText("编辑框3保存位置", saveDir.path());
+    click("按钮记录");
+    EXPECT_TRUE(takeMessages().empty());
+    EXPECT_EQ(caption(), recordTexts::start);
+    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("rows")));
+    ASSERT_EQ(rowsOf(sheet).size(), 4);
+    EXPECT_EQ(cellOf(sheet, 4, 0)[0].toInt(), 4);
+    EXPECT_EQ(cellOf(sheet, 4, 13)[0].toDouble(), valuesOf(2)[11].toDouble());
+    expectCharts(sheet, 4);
+}
+
+TEST_F(RecorderWorkbook, ExistingFileAtStopIsNeverReplaced)
+{
+    openPort();
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("clash"));
+    click("按钮记录");
+    tick();
+    {
+        QFile other(savePath(QStringLiteral("clash")));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("made meanwhile");
+    }
+    click("按钮记录");
+    auto shown = takeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, recordTexts::fileExists);
+    EXPECT_EQ(caption(), recordTexts::stop);
+    QFile other(savePath(QStringLiteral("clash")));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("made meanwhile"));
+
+    enterText("编辑框4保存文件名", QStringLiteral("clash-2"));
+    click("按钮记录");
+    EXPECT_TRUE(takeMessages().empty());
+    EXPECT_EQ(rowsOf(sheetOf(savePath(QStringLiteral("clash-2")))).size(), 2);
+}
+
+TEST_F(RecorderWorkbook, ClosingTheWindowSavesARecordingOrAHaltedOne)
+{
+    openPort();
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("at-close"));
+    click("按钮记录");
+    showValues(valuesOf(3));
+    tick();
+    click("选择框折线图");   // unticked: the close saves as a stop would, without charts
+    closeWindow();
+    EXPECT_TRUE(dialogs.messages.empty());
+    QJsonObject sheet = sheetOf(savePath(QStringLiteral("at-close")));
+    EXPECT_EQ(rowsOf(sheet).size(), 2);
+    EXPECT_TRUE(sheet[QStringLiteral("charts")].toArray().isEmpty());
+
+    openWindow();
+    openPort();
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("halted-at-close"));
+    click("按钮记录");
+    tick();
+    closePort();
+    closeWindow();
+    sheet = sheetOf(savePath(QStringLiteral("halted-at-close")));
+    EXPECT_EQ(rowsOf(sheet).size(), 2);
+    EXPECT_EQ(sheet[QStringLiteral("charts")].toArray().size(), recordedColumnCount);
+}
+
+TEST_F(RecorderWorkbook, ClosingTheWindowKeepsAWorkbookItCannotSave)
+{
+    openPort();
+    const QString gone = saveDir.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkdir(gone));
+    setUp(QStringLiteral("1"), "单选框h", gone, QStringLiteral("kept"));
+    click("按钮记录");
+    tick();
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    closeWindow();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const QString text = dialogs.messages[0].text;
+    const QString prefix = QStringLiteral("保存失败：") + gone + QStringLiteral("/kept.xlsx\n文件夹不存在\n记录已保留在：");
+    ASSERT_TRUE(text.startsWith(prefix)) << text.toStdString();
+    const QString kept = text.mid(prefix.size());
+    EXPECT_EQ(rowsOf(sheetOf(kept)).size(), 2);
+    QFileInfo info(kept);
+    EXPECT_TRUE(QDir(info.path()).removeRecursively());
+}
+
+}   // namespace
