@@ -99,8 +99,8 @@ void MainWindow::onMainWindowCreated()
     setComboSelectedIndex(ports, 0);
     setComboSelectedIndex(findUnit<QComboBox>(*this, "组合框3"), 0);
 
-    if (settingsFileQualifies())
-        loadSettings(*this, recordOptions_);
+    if (const auto settings = qualifyingSettingsFile())
+        loadSettings(*this, *settings, recordOptions_);
 
     plotter_->initPlotGeometry();
 

@@ -1,6 +1,5 @@
 #include "app/settings.h"
 
-#include "platform/ini_profile.h"
 #include "platform/text.h"
 #include "platform/text_qt.h"
 #include "platform/units.h"
@@ -95,13 +94,15 @@ uint16_t recordOptionsFromText(std::string_view cp936)
     return static_cast<uint16_t>(static_cast<uint32_t>(text::toInteger(cp936)) & 0xFFFFu);
 }
 
-bool settingsFileQualifies()
+std::optional<IniProfile> qualifyingSettingsFile()
 {
     std::error_code error;
     if (!std::filesystem::exists(settingsFile(), error))
-        return false;
-    const auto profile = IniProfile::load(settingsFile());
-    return profile && profile->sectionNames().size() == 2;
+        return std::nullopt;
+    auto profile = IniProfile::load(settingsFile());
+    if (!profile || profile->sectionNames().size() != 2)
+        return std::nullopt;
+    return profile;
 }
 
 void saveSettings(QWidget& window, uint16_t recordOptions)
@@ -117,9 +118,8 @@ void saveSettings(QWidget& window, uint16_t recordOptions)
     profile.save(settingsFile());
 }
 
-void loadSettings(QWidget& window, uint16_t& recordOptions)
+void loadSettings(QWidget& window, const IniProfile& profile, uint16_t& recordOptions)
 {
-    const IniProfile profile = IniProfile::load(settingsFile()).value_or(IniProfile());
     for (const SettingKey& key : kKeys) {
         const std::string value = profile.value(cp936(key.section), cp936(key.key));
         if (key.target == Target::RecordOptions)

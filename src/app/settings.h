@@ -1,8 +1,11 @@
 #pragma once
 // The settings file: seven keys saved from the controls at teardown and restored at start-up.
 // It lives at $XDG_CONFIG_HOME/Talvex Electronic/Velmora.ini (~/.config when unset).
+#include "platform/ini_profile.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,10 +19,10 @@ std::string recordOptionsText(uint16_t word);
 // The low 16 bits of the text's leading integer; 0 when it has no digits.
 uint16_t recordOptionsFromText(std::string_view cp936);
 
-// The file is read only when it exists and lists exactly two sections.
-bool settingsFileQualifies();
+// The file's contents when it exists and lists exactly two sections; otherwise it is not read.
+std::optional<IniProfile> qualifyingSettingsFile();
 
 // Writes the seven keys from the controls; failures are silent.
 void saveSettings(QWidget& window, uint16_t recordOptions);
 // Restores the seven keys into the controls and recordOptions, then ticks the boxes of its bits.
-void loadSettings(QWidget& window, uint16_t& recordOptions);
+void loadSettings(QWidget& window, const IniProfile& file, uint16_t& recordOptions);

@@ -161,12 +161,11 @@ TEST_F(EventBindingTest, TimersPortPanelMouseAndPages)
     EXPECT_EQ(calls["ignorePageChanged"], 1);
 }
 
-// The window's own bindings, seen through the real main window: the empty handlers are there.
+// The real main window: the shell and the four subsystems register every handler the table names.
 class ShellHandlers : public WindowFixture {};
 
-TEST_F(ShellHandlers, EveryWindowAndIgnoreRowHasAHandler)
+TEST_F(ShellHandlers, EveryHandlerOfTheBindingTableIsRegistered)
 {
-    for (const char* name : {"onMainWindowCreated", "onMainWindowDestroyed", "onShopLinkClicked", "ignoreWindowEvent4",
-                             "ignoreStatsPanelMouse", "ignoreSourceGroupMouse", "ignorePageChanged"})
-        EXPECT_NE(window().handlers().find(name), nullptr) << name;
+    for (const EventBinding& binding : bindingTable())
+        EXPECT_NE(window().handlers().find(binding.handler), nullptr) << binding.handler;
 }
