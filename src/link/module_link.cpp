@@ -17,7 +17,7 @@
 
 ModuleLink::ModuleLink(QWidget& window, DialogService& dialogs, uint16_t& recordOptions,
                        CurveShared& curves, AttitudeShared& attitude)
-    : window_(window), dialogs_(dialogs), recordOptions_(recordOptions), curves_(curves), attitude_(attitude),
+    : window_(window), dialogs_(dialogs), recordOptions_(recordOptions),
       serial_(findUnit<SerialPort>(window, "端口1")),
       statusBar_(findUnit<StatusBar>(window, "状态条1")),
       portButton_(findUnit<QPushButton>(window, "按钮5")),

@@ -92,8 +92,6 @@ private:
     QWidget& window_;
     DialogService& dialogs_;
     uint16_t& recordOptions_;
-    CurveShared& curves_;
-    AttitudeShared& attitude_;
     LinkFlags flags_;
 
     // Units, found by name once.

@@ -136,9 +136,8 @@ TEST_F(Receiving, FrameRateShowsWithTheHundredAndFirstFrame)
     }));
     for (int i = 0; i < 2; ++i)
         moduleSends(kEulerFrame);   // the 2nd frame reads the start second
-    const int start = QTime::currentTime().second();
-    ASSERT_TRUE(waitUntil([&] { return QTime::currentTime().second() != start; }));
-    processEventsFor(std::chrono::milliseconds(50));
+    const int start = link().receiveRoad().rateMeter().rateStartSecond();
+    ASSERT_TRUE(waitUntil([&] { return QTime::currentTime().second() == start + 1; }));
     std::vector<uint8_t> burst;
     for (int i = 0; i < 98; ++i)
         burst.insert(burst.end(), kEulerFrame.begin(), kEulerFrame.end());
