@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -86,4 +88,25 @@ TEST(HexCommand, PairValue)
     EXPECT_EQ(hexPairToByte('A', '5'), 0xA5);
     EXPECT_EQ(hexPairToByte('F', 'F'), 0xFF);
     EXPECT_EQ(hexPairToByte('9', 'A'), 0x9A);
+}
+
+TEST(HexCommand, RandomTextsNeverSpellMoreThanFiftyBytes)
+{
+    std::mt19937 rng(50);
+    const std::string_view pool = "0123456789abcdefABCDEF    G,\t\xA3\xB0\xD6\xD0";
+    for (int n = 0; n < 20000; ++n) {
+        std::string text(rng() % 160, ' ');
+        for (char& c : text)
+            c = rng() % 8 ? pool[rng() % 26] : pool[rng() % pool.size()];
+        const HexCommandResult result = parseHexCommand(text);
+        ASSERT_LE(result.bytes.size(), kMaxCommandBytes);
+        if (result.ok)
+            continue;
+        ASSERT_TRUE(result.bytes.empty()) << text;
+        const std::string_view message = result.message;
+        if (text.find_first_not_of("0123456789abcdefABCDEF ") == std::string::npos)
+            ASSERT_EQ(message, kTooLongMessage) << text;
+        else
+            ASSERT_TRUE(message == kTooLongMessage || message == kNonHexMessage) << text;
+    }
 }

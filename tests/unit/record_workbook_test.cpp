@@ -330,6 +330,12 @@ TEST_F(RecordWorkbook, AWorkbookThatCannotBeWrittenIsReportedLost)
 
 TEST_F(RecordWorkbook, RecordingLeavesNoTemporaryFilesBehind)
 {
+    // A temporary root of this test's own, so that recordings of tests running beside it do not count.
+    QTemporaryDir tempRoot;
+    ASSERT_TRUE(tempRoot.isValid());
+    const QByteArray oldTmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tempRoot.path()));
+    ASSERT_EQ(QDir(QDir::tempPath()).canonicalPath(), QDir(tempRoot.path()).canonicalPath());
     QStringList before = QDir(QDir::tempPath()).entryList({QStringLiteral("velmora-record-*")}, QDir::Dirs);
     {
         std::unique_ptr<Recording> recording = Recording::start();
@@ -342,6 +348,10 @@ TEST_F(RecordWorkbook, RecordingLeavesNoTemporaryFilesBehind)
         ASSERT_NE(abandoned, nullptr);
     }
     EXPECT_EQ(QDir(QDir::tempPath()).entryList({QStringLiteral("velmora-record-*")}, QDir::Dirs), before);
+    if (oldTmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmpdir);
 }
 
 }   // namespace
