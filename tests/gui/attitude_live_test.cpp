@@ -1,7 +1,7 @@
 // The attitude view fed by frames on the serial line: the decoder stores the sample of the
 // ticked source, and the next picture shows it.
 #include "link/protocol.h"
-#include "link_window.h"
+#include "serial_window_fixture.h"
 
 #include "attitude/attitude_view.h"
 #include "platform/picture_panel.h"
@@ -12,37 +12,11 @@ namespace {
 
 constexpr QRgb kRed = 0xff0000, kWhite = 0xffffff, kGreen = 0x00ff00, kBlue = 0x0000ff;
 
-void appendBigEndian(std::vector<uint8_t>& data, int value)
-{
-    data.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-    data.push_back(static_cast<uint8_t>(value & 0xFF));
-}
-
-// Angles in hundredths of a degree, in the frame's order: yaw, roll, pitch; then the status.
-std::vector<uint8_t> eulerFrame(int yaw, int roll, int pitch)
-{
-    std::vector<uint8_t> data;
-    for (int v : {yaw, roll, pitch})
-        appendBigEndian(data, v);
-    data.push_back(0xFF);
-    return protocol::buildDataFrame(protocol::FrameType::Euler, data);
-}
-
-// Components in ten-thousandths; then the status.
-std::vector<uint8_t> quaternionFrame(int q0, int q1, int q2, int q3)
-{
-    std::vector<uint8_t> data;
-    for (int v : {q0, q1, q2, q3})
-        appendBigEndian(data, v);
-    data.push_back(0xFF);
-    return protocol::buildDataFrame(protocol::FrameType::Q4, data);
-}
-
-class AttitudeLiveTest : public LinkWindowTest {
+class AttitudeLiveTest : public SerialWindowFixture {
 protected:
     void SetUp() override
     {
-        LinkWindowTest::SetUp();
+        SerialWindowFixture::SetUp();
         openPort();
         ASSERT_EQ(textOf("按钮5"), "关闭串口");
         unit<QScrollBar>("横向滚动条1").setValue(360);

@@ -1,6 +1,5 @@
 // Decoded frames from a pseudo-terminal reaching the curves while they run, and only then.
-#include "pty_pair.h"
-#include "window_fixture.h"
+#include "serial_window_fixture.h"
 
 #include "platform/draw_panel.h"
 #include "plot/curve_plotter.h"
@@ -9,42 +8,8 @@
 
 namespace {
 
-// An Euler frame: yaw, roll, pitch in hundredths of a degree, status byte 0.
-std::vector<uint8_t> eulerFrame(int yaw, int roll, int pitch)
-{
-    std::vector<uint8_t> frame{0x5A, 0x5A, 0x08, 0x07};
-    for (int v : {yaw, roll, pitch}) {
-        frame.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-        frame.push_back(static_cast<uint8_t>(v & 0xFF));
-    }
-    frame.push_back(0x00);
-    unsigned sum = 0;
-    for (uint8_t b : frame)
-        sum += b;
-    frame.push_back(static_cast<uint8_t>(sum & 0xFF));
-    return frame;
-}
-
-class CurveLive : public WindowFixture {
+class CurveLive : public SerialWindowFixture {
 protected:
-    void SetUp() override
-    {
-        pty.mapAsCom(3);
-        WindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        PtyPair::unmapCom(3);
-    }
-
-    void openPort()
-    {
-        typeText("组合框2", "COM3");
-        click("按钮5");
-        ASSERT_EQ(textOf("按钮5"), "关闭串口");
-    }
-
     CurveShared& shared() { return window().plotter().shared(); }
     ChartSample sample()
     {
@@ -52,14 +17,13 @@ protected:
         return shared().chartSample;
     }
     QImage picture() { return unit<DrawPanel>("画板2").picture(); }
-
-    PtyPair pty;
 };
 
 TEST_F(CurveLive, SamplesReachTheCurvesOnlyWhileTheyRun)
 {
-    ASSERT_NO_FATAL_FAILURE(openPort());
-    pty.write(eulerFrame(9000, 1290, 225));
+    openPort();
+    ASSERT_EQ(textOf("按钮5"), "关闭串口");
+    pty->write(eulerFrame(9000, 1290, 225));
     ASSERT_TRUE(waitUntil([&] { return textOf("标签roll") == "12.90"; }));
     const ChartSample stopped = sample();
     EXPECT_EQ(stopped.roll, 0.0);
@@ -68,7 +32,7 @@ TEST_F(CurveLive, SamplesReachTheCurvesOnlyWhileTheyRun)
     click("选择框roll");
     click("按钮波形");
     ASSERT_TRUE(waitUntil([&] { return picture().pixel(50, 100) == QColor(Qt::yellow).rgb(); }));
-    pty.write(eulerFrame(9000, 1290, 225));
+    pty->write(eulerFrame(9000, 1290, 225));
     // Scale 1 at the start, zero level 114: roll 12.9 is drawn at trunc(−12 + 114).
     const QRgb red = QColor(Qt::red).rgb();
     ASSERT_TRUE(waitUntil([&] { return picture().pixel(52, 102) == red; }));
@@ -78,14 +42,14 @@ TEST_F(CurveLive, SamplesReachTheCurvesOnlyWhileTheyRun)
     // A box ticked while the curves run is drawn from the next sample on, from the top edge
     // since it has not been drawn in this sweep.
     click("选择框pitch");
-    pty.write(eulerFrame(9000, 1290, 225));
+    pty->write(eulerFrame(9000, 1290, 225));
     const QRgb green = QColor(0, 0x80, 0).rgb();
     ASSERT_TRUE(waitUntil([&] { return picture().pixel(53, 112) == green; }));
     EXPECT_EQ(picture().pixel(52, 0), green);
 
     click("按钮波形");
     ASSERT_TRUE(waitUntil([&] { return !shared().curvesRunning; }));
-    pty.write(eulerFrame(0, -500, 0));
+    pty->write(eulerFrame(0, -500, 0));
     ASSERT_TRUE(waitUntil([&] { return textOf("标签roll") == "-5.00"; }));
     EXPECT_EQ(sample().roll, 12.9);
     EXPECT_EQ(sample().newSample, 0);

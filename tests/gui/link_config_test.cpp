@@ -1,9 +1,9 @@
 // Module configuration: output content, module baud rate, calibration, paired boxes, counters.
-#include "link_window.h"
+#include "serial_window_fixture.h"
 
 namespace {
 
-class Configuration : public LinkWindowTest {
+class Configuration : public SerialWindowFixture {
 protected:
     const std::vector<const char*> outputBoxes = {"选择框1", "选择框2", "选择框3", "选择框6",
                                                   "选择框7", "选择框8", "选择框9", "选择框10"};

@@ -1,6 +1,6 @@
 // Frames from the far end: readout labels, statistics, frame rate, RX count, hex data page.
 #include "link/protocol.h"
-#include "link_window.h"
+#include "serial_window_fixture.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -17,28 +17,16 @@ std::vector<uint8_t> frame(uint8_t type, const std::vector<uint8_t>& data)
     return protocol::buildDataFrame(type, data);
 }
 
-std::vector<uint8_t> eulerFrame(int yawHundredths, int rollHundredths, int pitchHundredths)
-{
-    auto be = [](int v) { return std::vector<uint8_t>{static_cast<uint8_t>((v >> 8) & 0xFF), static_cast<uint8_t>(v & 0xFF)}; };
-    std::vector<uint8_t> data;
-    for (int v : {yawHundredths, rollHundredths, pitchHundredths}) {
-        const auto b = be(v);
-        data.insert(data.end(), b.begin(), b.end());
-    }
-    data.push_back(0xFF);
-    return frame(0x08, data);
-}
-
 const char* const kReadouts[] = {"标签roll", "标签pitch", "标签yaw", "标签accx", "标签accy", "标签accz",
                                  "标签gyrox", "标签gyroy", "标签gyroz", "标签magx", "标签magy", "标签magz",
                                  "标签q0", "标签q1", "标签q2", "标签q3", "标签sys校准", "标签gyro校准",
                                  "标签acc校准", "标签mag校准"};
 
-class Receiving : public LinkWindowTest {
+class Receiving : public SerialWindowFixture {
 protected:
     void SetUp() override
     {
-        LinkWindowTest::SetUp();
+        SerialWindowFixture::SetUp();
         openPort();
         ASSERT_EQ(textOf("按钮5"), "关闭串口");
     }

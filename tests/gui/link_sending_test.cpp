@@ -1,5 +1,5 @@
 // The command row: typed and preset commands on the wire, TX count, refusals, auto-send.
-#include "link_window.h"
+#include "serial_window_fixture.h"
 
 #include <QComboBox>
 #include <QEventLoop>
@@ -9,7 +9,7 @@
 
 namespace {
 
-class Sending : public LinkWindowTest {};
+class Sending : public SerialWindowFixture {};
 
 TEST_F(Sending, CommandTextsArriveByteForByteAndAreCounted)
 {

@@ -1,6 +1,6 @@
 // The tool against the module simulator: live readouts from its stream, and the stream
 // following the output-content command the tool sends.
-#include "link_window.h"
+#include "serial_window_fixture.h"
 
 #include <QProcess>
 
@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kSimCom = 5;
 
-class WithSimulator : public LinkWindowTest {
+class WithSimulator : public SerialWindowFixture {
 protected:
     void SetUp() override
     {
@@ -19,11 +19,11 @@ protected:
         const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
         ASSERT_TRUE(device.startsWith("/dev/"));
         setenv(("VELMORA_COM" + std::to_string(kSimCom)).c_str(), qPrintable(device), 1);
-        LinkWindowTest::SetUp();
+        SerialWindowFixture::SetUp();
     }
     void TearDown() override
     {
-        LinkWindowTest::TearDown();
+        SerialWindowFixture::TearDown();
         sim.terminate();
         sim.waitForFinished(2000);
         PtyPair::unmapCom(kSimCom);

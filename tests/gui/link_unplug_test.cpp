@@ -1,11 +1,11 @@
 // The device vanishing under an open line while auto-send runs.
-#include "link_window.h"
+#include "serial_window_fixture.h"
 
 #include <QTimer>
 
 namespace {
 
-class Unplug : public LinkWindowTest {};
+class Unplug : public SerialWindowFixture {};
 
 TEST_F(Unplug, CloseStepsRunByThemselvesAndReopenWorks)
 {

@@ -1,8 +1,7 @@
 #pragma once
 // The window fixture for the recorder's tests: a pseudo-terminal mapped as the module's COM
 // port, a save folder of the test's own, and the steps the tests repeat.
-#include "pty_pair.h"
-#include "window_fixture.h"
+#include "serial_window_fixture.h"
 #include "workbook_reader.h"
 
 #include "record/record_sheet.h"
@@ -19,29 +18,17 @@
 
 #include <memory>
 
-class RecorderWindowTest : public WindowFixture {
+class RecorderWindowTest : public SerialWindowFixture {
 protected:
-    static constexpr int kCom = 5;
-
     void SetUp() override
     {
         ASSERT_TRUE(saveDir.isValid());
-        pty = std::make_unique<PtyPair>();
-        pty->mapAsCom(kCom);
-        WindowFixture::SetUp();
-    }
-
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        PtyPair::unmapCom(kCom);
+        SerialWindowFixture::SetUp();
     }
 
     void openPort()
     {
-        typeText("组合框2", QStringLiteral("COM%1").arg(kCom));
-        typeText("组合框3", QStringLiteral("115200 baud"));
-        click("按钮5");
+        SerialWindowFixture::openPort();
         ASSERT_EQ(textOf("按钮5"), QStringLiteral("关闭串口")) << "the port did not open";
     }
 
@@ -119,5 +106,4 @@ protected:
     }
 
     QTemporaryDir saveDir;
-    std::unique_ptr<PtyPair> pty;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // The window fixture with a pseudo-terminal mapped as COM3 (the module's side of the line)
-// and the few steps the link's tests repeat.
+// and the steps the tests that talk to the tool over the line repeat.
 #include "link/module_link.h"
 #include "platform/status_bar.h"
+#include "module_frames.h"
 #include "pty_pair.h"
 #include "window_fixture.h"
 
@@ -12,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-class LinkWindowTest : public WindowFixture {
+class SerialWindowFixture : public WindowFixture {
 protected:
     static constexpr int kCom = 3;
 
