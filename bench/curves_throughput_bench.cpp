@@ -32,17 +32,6 @@ namespace {
 
 constexpr int kFrameBytes = 30;  // ACC, MAG, GYRO and EULER blocks, status and sum
 
-class SilentDialogs final : public DialogService {
-public:
-    void showMessageBox(const QString& text, const QString&) override
-    {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
-    }
-    std::optional<QString> browseForFolder() override { return std::nullopt; }
-    void openWebPage(const QString&) override {}
-    void shellOpen(const QString&) override {}
-};
-
 void runFor(int milliseconds)
 {
     QEventLoop loop;
@@ -151,7 +140,7 @@ private:
 
 class Tool {
 public:
-    explicit Tool(SilentDialogs& dialogs) : window_(dialogs)
+    explicit Tool(ConsoleDialogService& dialogs) : window_(dialogs)
     {
         window_.show();
         runFor(300);
@@ -221,7 +210,7 @@ int main(int argc, char** argv)
     // 0x4F: ACC, MAG, GYRO and EULER at 100 frames a second; both wait for the first command.
     Simulator steady(1, {"--mask", "4F", "--wait", "--frames", QString::number(frames)});
     Simulator flood(2, {"--mask", "4F", "--wait", "--flood", "--seconds", "5"});
-    SilentDialogs dialogs;
+    ConsoleDialogService dialogs;
     Tool tool(dialogs);
 
     tool.unit<QTabWidget>("高级选择夹1").setCurrentIndex(1);

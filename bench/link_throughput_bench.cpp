@@ -12,6 +12,7 @@
 // built beside this program). Settings go to a private temporary folder.
 #include "app/main_window.h"
 #include "platform/dialogs.h"
+#include "platform/units.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,17 +35,6 @@
 
 namespace {
 
-class SilentDialogs final : public DialogService {
-public:
-    void showMessageBox(const QString& text, const QString& title) override
-    {
-        std::fprintf(stderr, "message box: %s / %s\n", qPrintable(title), qPrintable(text));
-    }
-    std::optional<QString> browseForFolder() override { return std::nullopt; }
-    void openWebPage(const QString&) override {}
-    void shellOpen(const QString&) override {}
-};
-
 double cpuSeconds()
 {
     rusage usage{};
@@ -59,17 +49,6 @@ long residentKiB()
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-template <class T>
-T& unit(QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromUtf8(name));
-    if (found == nullptr) {
-        std::fprintf(stderr, "unit %s missing\n", name);
-        std::exit(2);
-    }
-    return *found;
 }
 
 struct SimSummary {
@@ -130,25 +109,25 @@ int main(int argc, char** argv)
             summary = parseSummary(simErr.mid(at, simErr.indexOf('\n', at) - at));
     });
 
-    SilentDialogs dialogs;
+    ConsoleDialogService dialogs;
     MainWindow window(dialogs);
     // "-" as the page keeps the window unshown: the link's own work without any painting.
     const bool shown = !(argc > 3 && std::string(argv[3]) == "-");
     if (shown)
         window.show();
 
-    unit<QComboBox>(window, "组合框2").setEditText("COM1");
-    unit<QComboBox>(window, "组合框3").setEditText("115200 baud");
-    unit<QPushButton>(window, "按钮5").click();
-    if (unit<QPushButton>(window, "按钮5").text() != QStringLiteral("关闭串口")) {
+    findUnit<QComboBox>(window, "组合框2").setEditText("COM1");
+    findUnit<QComboBox>(window, "组合框3").setEditText("115200 baud");
+    findUnit<QPushButton>(window, "按钮5").click();
+    if (findUnit<QPushButton>(window, "按钮5").text() != QStringLiteral("关闭串口")) {
         std::fprintf(stderr, "the port did not open\n");
         return 1;
     }
     // The page shown (default the hex page, whose box scrolls with every append).
-    unit<QTabWidget>(window, "高级选择夹1").setCurrentIndex(argc > 3 && shown ? std::atoi(argv[3]) : 2);
-    unit<QPushButton>(window, "按钮2").click();
+    findUnit<QTabWidget>(window, "高级选择夹1").setCurrentIndex(argc > 3 && shown ? std::atoi(argv[3]) : 2);
+    findUnit<QPushButton>(window, "按钮2").click();
     for (const char* box : {"选择框2", "选择框6", "选择框7", "选择框8", "选择框9", "选择框10"})
-        unit<QCheckBox>(window, box).setChecked(true);
+        findUnit<QCheckBox>(window, box).setChecked(true);
 
     // The window thread's own pulse: a 10 ms timer whose longest gap shows how long it was busy.
     QElapsedTimer sinceTick;
@@ -159,8 +138,8 @@ int main(int argc, char** argv)
         longestGap = std::max(longestGap, sinceTick.restart());
     });
 
-    auto& rxLabel = unit<QLabel>(window, "标签计数");
-    auto& hexBox = unit<QPlainTextEdit>(window, "编辑框十六进制");
+    auto& rxLabel = findUnit<QLabel>(window, "标签计数");
+    auto& hexBox = findUnit<QPlainTextEdit>(window, "编辑框十六进制");
     const long rssStart = residentKiB();
     const double cpuStart = cpuSeconds();
     QElapsedTimer wall;
@@ -168,7 +147,7 @@ int main(int argc, char** argv)
     sinceTick.start();
     if (mode == "flood")
         pulse.start(10);   // only where responsiveness is measured: the pulse costs CPU itself
-    unit<QPushButton>(window, "按钮10").click();   // AA 5F 09: all blocks at 100 frames/s; the stream starts
+    findUnit<QPushButton>(window, "按钮10").click();   // AA 5F 09: all blocks at 100 frames/s; the stream starts
 
     double sampleCpu = cpuStart;
     qint64 sampleWall = 0;
@@ -221,8 +200,8 @@ int main(int argc, char** argv)
     std::printf("longest gap between 10 ms window-thread ticks: %lld ms\n", static_cast<long long>(longestGap));
     std::printf("resident memory: %ld KiB at start, %ld KiB at end\n", rssStart, residentKiB());
 
-    unit<QPushButton>(window, "按钮2").click();
-    unit<QPushButton>(window, "按钮5").click();
+    findUnit<QPushButton>(window, "按钮2").click();
+    findUnit<QPushButton>(window, "按钮5").click();
     sim.terminate();
     sim.waitForFinished(2000);
     return summary.good == decodedLines && received == summary.bytes ? 0 : 1;

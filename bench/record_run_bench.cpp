@@ -8,6 +8,7 @@
 // VELMORA_MODULE_SIM names the simulator (default: the one built beside this program).
 #include "app/main_window.h"
 #include "platform/dialogs.h"
+#include "platform/units.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,17 +30,6 @@
 
 namespace {
 
-class SilentDialogs final : public DialogService {
-public:
-    void showMessageBox(const QString& text, const QString& title) override
-    {
-        std::fprintf(stderr, "message box: %s / %s\n", qPrintable(title), qPrintable(text));
-    }
-    std::optional<QString> browseForFolder() override { return std::nullopt; }
-    void openWebPage(const QString&) override {}
-    void shellOpen(const QString&) override {}
-};
-
 // A field of /proc/self/status in kB ("VmRSS:", "VmHWM:").
 long statusKb(const char* field)
 {
@@ -54,17 +44,6 @@ long statusKb(const char* field)
         status.ignore(1 << 12, '\n');
     }
     return 0;
-}
-
-template <class T>
-T& unit(QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromUtf8(name));
-    if (found == nullptr) {
-        std::fprintf(stderr, "unit %s missing\n", name);
-        std::exit(2);
-    }
-    return *found;
 }
 
 void runEventsFor(qint64 ms)
@@ -98,25 +77,25 @@ int main(int argc, char** argv)
     }
     setenv("VELMORA_COM1", qPrintable(QString::fromLocal8Bit(sim.readLine()).trimmed()), 1);
 
-    SilentDialogs dialogs;
+    ConsoleDialogService dialogs;
     MainWindow window(dialogs);
     window.show();
-    unit<QComboBox>(window, "组合框2").setEditText("COM1");
-    unit<QComboBox>(window, "组合框3").setEditText("115200 baud");
-    unit<QPushButton>(window, "按钮5").click();
-    if (unit<QPushButton>(window, "按钮5").text() != QStringLiteral("关闭串口")) {
+    findUnit<QComboBox>(window, "组合框2").setEditText("COM1");
+    findUnit<QComboBox>(window, "组合框3").setEditText("115200 baud");
+    findUnit<QPushButton>(window, "按钮5").click();
+    if (findUnit<QPushButton>(window, "按钮5").text() != QStringLiteral("关闭串口")) {
         std::fprintf(stderr, "the port did not open\n");
         return 1;
     }
     runEventsFor(3000);   // frames flowing, readouts live: the idle state of an open port
 
-    unit<QLineEdit>(window, "编辑框周期").setText(QString::number(intervalMs));
-    unit<QRadioButton>(window, "单选框ms").setChecked(true);
-    unit<QLineEdit>(window, "编辑框3保存位置").setText(out.path());
-    unit<QLineEdit>(window, "编辑框4保存文件名").setText("run");
-    unit<QCheckBox>(window, "选择框折线图").setChecked(true);
-    auto& recordButton = unit<QPushButton>(window, "按钮记录");
-    auto& recordTimer = unit<QTimer>(window, "时钟1");
+    findUnit<QLineEdit>(window, "编辑框周期").setText(QString::number(intervalMs));
+    findUnit<QRadioButton>(window, "单选框ms").setChecked(true);
+    findUnit<QLineEdit>(window, "编辑框3保存位置").setText(out.path());
+    findUnit<QLineEdit>(window, "编辑框4保存文件名").setText("run");
+    findUnit<QCheckBox>(window, "选择框折线图").setChecked(true);
+    auto& recordButton = findUnit<QPushButton>(window, "按钮记录");
+    auto& recordTimer = findUnit<QTimer>(window, "时钟1");
 
     long ticks = 0;
     QObject::connect(&recordTimer, &QTimer::timeout, [&] { ++ticks; });

@@ -15,14 +15,6 @@
 #include <cstdlib>
 
 namespace {
-class SilentDialogs final : public DialogService {
-public:
-    void showMessageBox(const QString&, const QString&) override {}
-    std::optional<QString> browseForFolder() override { return std::nullopt; }
-    void openWebPage(const QString&) override {}
-    void shellOpen(const QString&) override {}
-};
-
 void portProbe(benchmark::State& state)
 {
     SerialPort port;
@@ -57,7 +49,7 @@ void windowShownAndClosed(benchmark::State& state)
 {
     QTemporaryDir config;
     setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
-    SilentDialogs dialogs;
+    ConsoleDialogService dialogs;
     for (auto _ : state) {
         MainWindow window(dialogs);
         window.show();

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
+#include <cstdio>
 
 void QtDialogService::showMessageBox(const QString& text, const QString& title)
 {
@@ -28,4 +29,9 @@ void QtDialogService::openWebPage(const QString& address)
 void QtDialogService::shellOpen(const QString& path)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void ConsoleDialogService::showMessageBox(const QString& text, const QString& title)
+{
+    std::fprintf(stderr, "message box: %s / %s\n", qPrintable(title), qPrintable(text));
 }

@@ -27,3 +27,13 @@ public:
     void openWebPage(const QString& address) override;
     void shellOpen(const QString& path) override;
 };
+
+// For programs that run the window without a user (benchmarks, the screenshot tool): message
+// boxes go to standard error, pickers are cancelled, nothing is opened.
+class ConsoleDialogService final : public DialogService {
+public:
+    void showMessageBox(const QString& text, const QString& title) override;
+    std::optional<QString> browseForFolder() override { return std::nullopt; }
+    void openWebPage(const QString&) override {}
+    void shellOpen(const QString&) override {}
+};

@@ -12,14 +12,6 @@
 #include <cstdio>
 
 namespace {
-class SilentDialogs final : public DialogService {
-public:
-    void showMessageBox(const QString&, const QString&) override {}
-    std::optional<QString> browseForFolder() override { return std::nullopt; }
-    void openWebPage(const QString&) override {}
-    void shellOpen(const QString&) override {}
-};
-
 void settle()
 {
     for (int i = 0; i < 5; ++i) {
@@ -46,7 +38,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make %s\n", argv[1]);
         return 1;
     }
-    SilentDialogs dialogs;
+    ConsoleDialogService dialogs;
     MainWindow window(dialogs);
     window.show();
     auto& pages = findUnit<QTabWidget>(window, "高级选择夹1");
