@@ -2,6 +2,7 @@
 // 100 a second, then a flood. Prints the samples drawn against the frames received, the CPU
 // the tool used, and how late the window thread answered. Run under a display:
 //   xvfb-run -a build/bench/curves_throughput_bench [frames]
+#include "bench_support.h"
 #include "app/main_window.h"
 #include "platform/dialogs.h"
 #include "platform/units.h"
@@ -37,14 +38,6 @@ void runFor(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // CPU seconds used so far by each thread of the process, by thread name.
@@ -89,12 +82,12 @@ Measured measure(Work work)
 {
     QElapsedTimer wall;
     wall.start();
-    const double cpu = cpuSeconds();
+    const double cpu = processCpuSeconds();
     const auto threads = threadCpuSeconds();
     work();
     const double seconds = wall.nsecsElapsed() / 1e9;
     printThreadShares(threads, threadCpuSeconds(), seconds);
-    return {(cpuSeconds() - cpu) / seconds, seconds};
+    return {(processCpuSeconds() - cpu) / seconds, seconds};
 }
 
 // A simulator on its own pseudo-terminal, mapped as COM<number>.
@@ -102,16 +95,7 @@ class Simulator {
 public:
     Simulator(int comNumber, const QStringList& arguments)
     {
-        QString program = qEnvironmentVariable("VELMORA_MODULE_SIM");
-        if (program.isEmpty())
-            program = QCoreApplication::applicationDirPath() + "/../tools/module-sim/module-sim";
-        process_.start(program, arguments);
-        if (!process_.waitForStarted() || !process_.waitForReadyRead(5000)) {
-            std::fprintf(stderr, "module-sim did not start: %s\n", qPrintable(program));
-            std::exit(2);
-        }
-        const QByteArray pty = process_.readLine().trimmed();
-        qputenv(("VELMORA_COM" + std::to_string(comNumber)).c_str(), pty);
+        startModuleSim(process_, arguments, comNumber);
     }
     ~Simulator()
     {

@@ -10,6 +10,7 @@
 //
 // Run under a display (xvfb-run); VELMORA_MODULE_SIM names the simulator (default: the one
 // built beside this program). Settings go to a private temporary folder.
+#include "bench_support.h"
 #include "app/main_window.h"
 #include "platform/dialogs.h"
 #include "platform/units.h"
@@ -34,22 +35,6 @@
 #include <unistd.h>
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-long residentKiB()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 struct SimSummary {
     bool done = false;
@@ -86,20 +71,11 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", qPrintable(config.path()), 1);
     QApplication app(argc, argv);
 
-    QString simPath = qEnvironmentVariable("VELMORA_MODULE_SIM");
-    if (simPath.isEmpty())
-        simPath = QCoreApplication::applicationDirPath() + "/../tools/module-sim/module-sim";
     QProcess sim;
     QStringList simArgs = {"--wait", "--mask", "0", "--seconds", QString::number(seconds)};
     if (mode == "flood")
         simArgs << "--flood";
-    sim.start(simPath, simArgs);
-    if (!sim.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "module simulator did not start: %s\n", qPrintable(simPath));
-        return 2;
-    }
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
-    setenv("VELMORA_COM1", qPrintable(device), 1);
+    startModuleSim(sim, simArgs, 1);
     SimSummary summary;
     QString simErr;
     QObject::connect(&sim, &QProcess::readyReadStandardError, [&] {
@@ -140,8 +116,8 @@ int main(int argc, char** argv)
 
     auto& rxLabel = findUnit<QLabel>(window, "标签计数");
     auto& hexBox = findUnit<QPlainTextEdit>(window, "编辑框十六进制");
-    const long rssStart = residentKiB();
-    const double cpuStart = cpuSeconds();
+    const long rssStart = procStatusKb("VmRSS:");
+    const double cpuStart = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     sinceTick.start();
@@ -153,10 +129,10 @@ int main(int argc, char** argv)
     qint64 sampleWall = 0;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        const double cpu = cpuSeconds();
+        const double cpu = processCpuSeconds();
         const qint64 now = wall.elapsed();
         std::printf("t=%5.0fs cpu=%5.2f%% of one core rss=%ld KiB rx=%s\n", now / 1000.0,
-                    100.0 * (cpu - sampleCpu) / ((now - sampleWall) / 1000.0), residentKiB(),
+                    100.0 * (cpu - sampleCpu) / ((now - sampleWall) / 1000.0), procStatusKb("VmRSS:"),
                     qPrintable(rxLabel.text()));
         std::fflush(stdout);
         sampleCpu = cpu;
@@ -173,7 +149,7 @@ int main(int argc, char** argv)
         if (summary.done && rxLabel.text().toLongLong() >= summary.bytes) {
             if (finishedAt < 0) {
                 finishedAt = wall.elapsed();
-                cpuAtFinish = cpuSeconds();
+                cpuAtFinish = processCpuSeconds();
             }
             if (wall.elapsed() - finishedAt > 200)   // let the last hex text reach the box
                 loop.quit();
@@ -185,7 +161,7 @@ int main(int argc, char** argv)
     });
     watch.start(50);
     loop.exec();
-    const double cpuUsed = (finishedAt > 0 ? cpuAtFinish : cpuSeconds()) - cpuStart;
+    const double cpuUsed = (finishedAt > 0 ? cpuAtFinish : processCpuSeconds()) - cpuStart;
     const double elapsed = finishedAt > 0 ? finishedAt / 1000.0 : wall.elapsed() / 1000.0;
     pulse.stop();
 
@@ -198,7 +174,7 @@ int main(int argc, char** argv)
     std::printf("bytes processed per second: %.0f (%.2f MB/s)\n", received / elapsed, received / elapsed / 1e6);
     std::printf("CPU: %.2f s over %.2f s = %.2f%% of one core\n", cpuUsed, elapsed, 100.0 * cpuUsed / elapsed);
     std::printf("longest gap between 10 ms window-thread ticks: %lld ms\n", static_cast<long long>(longestGap));
-    std::printf("resident memory: %ld KiB at start, %ld KiB at end\n", rssStart, residentKiB());
+    std::printf("resident memory: %ld KiB at start, %ld KiB at end\n", rssStart, procStatusKb("VmRSS:"));
 
     findUnit<QPushButton>(window, "按钮2").click();
     findUnit<QPushButton>(window, "按钮5").click();

@@ -1,5 +1,6 @@
 // Recording throughput and the stop-to-file time of a long recording with charts.
 // Run: build/bench/record_bench --benchmark_counters_tabular=true
+#include "bench_support.h"
 #include "record/recording.h"
 
 #include <QTemporaryDir>
@@ -10,22 +11,6 @@
 #include <string>
 
 namespace {
-
-// Resident set size of this process in kB (VmRSS), or 0 when unknown.
-long residentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
 
 RecordSheet::Values sampleValues(int tick)
 {
@@ -59,10 +44,10 @@ void BM_StopToFile(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Recording> recording = Recording::start();
-        const long before = residentKb();
+        const long before = procStatusKb("VmRSS:");
         for (int i = 0; i < rows; ++i)
             recording->appendRow(timeText, sampleValues(i));
-        growthKb = std::max(growthKb, residentKb() - before);
+        growthKb = std::max(growthKb, procStatusKb("VmRSS:") - before);
         const QString path = out.filePath(QStringLiteral("run%1.xlsx").arg(run++));
         state.ResumeTiming();
         if (recording->save(path, charts).outcome != Recording::Outcome::Saved)

@@ -6,6 +6,7 @@
 //   xvfb-run -a build/bench/record_run_bench [rows=60000] [interval_ms=10]
 //
 // VELMORA_MODULE_SIM names the simulator (default: the one built beside this program).
+#include "bench_support.h"
 #include "app/main_window.h"
 #include "platform/dialogs.h"
 #include "platform/units.h"
@@ -30,22 +31,6 @@
 
 namespace {
 
-// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:").
-long statusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == field) {
-            long value = 0;
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
-
 void runEventsFor(qint64 ms)
 {
     QElapsedTimer clock;
@@ -66,16 +51,8 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", qPrintable(config.path()), 1);
     QApplication app(argc, argv);
 
-    QString simPath = qEnvironmentVariable("VELMORA_MODULE_SIM");
-    if (simPath.isEmpty())
-        simPath = QCoreApplication::applicationDirPath() + "/../tools/module-sim/module-sim";
     QProcess sim;
-    sim.start(simPath, {"--mask", "5F"});
-    if (!sim.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "module simulator did not start: %s\n", qPrintable(simPath));
-        return 2;
-    }
-    setenv("VELMORA_COM1", qPrintable(QString::fromLocal8Bit(sim.readLine()).trimmed()), 1);
+    startModuleSim(sim, {"--mask", "5F"}, 1);
 
     ConsoleDialogService dialogs;
     MainWindow window(dialogs);
@@ -101,10 +78,10 @@ int main(int argc, char** argv)
     QObject::connect(&recordTimer, &QTimer::timeout, [&] { ++ticks; });
     long peakKb = 0;
     QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] { peakKb = std::max(peakKb, statusKb("VmRSS:")); });
+    QObject::connect(&sampler, &QTimer::timeout, [&] { peakKb = std::max(peakKb, procStatusKb("VmRSS:")); });
 
-    const long idleKb = statusKb("VmRSS:");
-    const long idleHwmKb = statusKb("VmHWM:");
+    const long idleKb = procStatusKb("VmRSS:");
+    const long idleHwmKb = procStatusKb("VmHWM:");
     QElapsedTimer wall;
     wall.start();
     sampler.start(100);
@@ -117,13 +94,13 @@ int main(int argc, char** argv)
     while (ticks < rows) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (ticks >= nextReport) {
-            std::printf("rows=%ld t=%.1fs rss=%ld kB\n", ticks, wall.elapsed() / 1000.0, statusKb("VmRSS:"));
+            std::printf("rows=%ld t=%.1fs rss=%ld kB\n", ticks, wall.elapsed() / 1000.0, procStatusKb("VmRSS:"));
             std::fflush(stdout);
             nextReport += 10000;
         }
     }
     sampler.stop();
-    const long beforeStopKb = statusKb("VmRSS:");
+    const long beforeStopKb = procStatusKb("VmRSS:");
     const double recordSeconds = wall.elapsed() / 1000.0;
     QElapsedTimer stopClock;
     stopClock.start();
@@ -135,8 +112,8 @@ int main(int argc, char** argv)
     std::printf("stop-to-file %.3f s, file %s, %lld bytes\n", stopSeconds, saved.exists() ? "saved" : "MISSING",
                 saved.size());
     std::printf("rss idle %ld kB, peak during recording %ld kB (+%ld kB), before stop %ld kB, after stop %ld kB\n",
-                idleKb, peakKb, peakKb - idleKb, beforeStopKb, statusKb("VmRSS:"));
-    std::printf("high-water mark before start %ld kB, at end %ld kB\n", idleHwmKb, statusKb("VmHWM:"));
+                idleKb, peakKb, peakKb - idleKb, beforeStopKb, procStatusKb("VmRSS:"));
+    std::printf("high-water mark before start %ld kB, at end %ld kB\n", idleHwmKb, procStatusKb("VmHWM:"));
     sim.terminate();
     sim.waitForFinished(2000);
     return saved.exists() && recordButton.text() == QStringLiteral("开始") ? 0 : 1;
