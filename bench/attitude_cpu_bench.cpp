@@ -6,6 +6,7 @@
 // Without a port, samples are stored 100 times a second as the decoder would store them; with
 // one, the tool opens that port at 115200 baud and the frames on the line feed the view (for
 // instance module-sim --mask 5F, mapped with VELMORA_COMn).
+#include "bench_support.h"
 #include "app/main_window.h"
 #include "attitude/attitude_view.h"
 #include "platform/dialogs.h"
@@ -27,35 +28,6 @@
 
 namespace {
 
-// CPU ticks of each thread of this process, summed by thread name (digits dropped, so that
-// the rasteriser's numbered threads count together).
-std::map<std::string, long> ticksByThreadKind()
-{
-    std::map<std::string, long> ticks;
-    const QDir tasks("/proc/self/task");
-    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile statFile(tasks.filePath(tid + "/stat"));
-        QFile commFile(tasks.filePath(tid + "/comm"));
-        if (!statFile.open(QIODevice::ReadOnly) || !commFile.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray stat = statFile.readAll();
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13)
-            continue;
-        std::string name = commFile.readAll().trimmed().toStdString();
-        std::erase_if(name, [](char c) { return c >= '0' && c <= '9'; });
-        ticks[name] += fields[11].toLong() + fields[12].toLong(); // utime, stime
-    }
-    return ticks;
-}
-
-void runEvents(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 struct Stretch {
     double total = 0; // percent of one core
     std::map<std::string, double> byKind;
@@ -63,16 +35,15 @@ struct Stretch {
 
 Stretch measure(int seconds)
 {
-    const auto before = ticksByThreadKind();
-    runEvents(seconds * 1000);
-    const auto after = ticksByThreadKind();
-    const double perTick = 100.0 / sysconf(_SC_CLK_TCK) / seconds;
+    const auto before = threadCpuSecondsByKind();
+    runEventsFor(seconds * 1000);
+    const auto after = threadCpuSecondsByKind();
     Stretch stretch;
-    for (const auto& [kind, ticks] : after) {
+    for (const auto& [kind, cpu] : after) {
         const auto old = before.find(kind);
-        const long used = ticks - (old == before.end() ? 0 : old->second);
-        stretch.byKind[kind] = used * perTick;
-        stretch.total += used * perTick;
+        const double percent = (cpu - (old == before.end() ? 0 : old->second)) * 100.0 / seconds;
+        stretch.byKind[kind] = percent;
+        stretch.total += percent;
     }
     return stretch;
 }
@@ -99,15 +70,13 @@ int main(int argc, char** argv)
     if (port.isEmpty()) {
         samples.start(10);
     } else {
-        findUnit<QComboBox>(window, "组合框2").setEditText(port);
-        findUnit<QComboBox>(window, "组合框3").setEditText("115200 baud");
-        findUnit<QPushButton>(window, "按钮5").click();
+        openPortAsUser(window, port);
     }
 
-    runEvents(1000);
+    runEventsFor(1000);
     const Stretch off = measure(seconds);
     findUnit<QRadioButton>(window, "单选框欧拉角").click();
-    runEvents(500);
+    runEventsFor(500);
     const Stretch on = measure(seconds);
     findUnit<QRadioButton>(window, "单选框1").click();
 

@@ -33,42 +33,14 @@ namespace {
 
 constexpr int kFrameBytes = 30;  // ACC, MAG, GYRO and EULER blocks, status and sum
 
-void runFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// CPU seconds used so far by each thread of the process, by thread name.
-std::map<QString, double> threadCpuSeconds()
-{
-    std::map<QString, double> byName;
-    const double tick = double(sysconf(_SC_CLK_TCK));
-    for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat("/proc/self/task/" + task + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const int open = line.indexOf('('), close = line.lastIndexOf(')');
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (open < 0 || close < 0 || fields.size() < 13)
-            continue;
-        // After the name: state is field 3, utime 14 and stime 15 of the whole line.
-        byName[QString::fromUtf8(line.mid(open + 1, close - open - 1))] +=
-            (fields[11].toDouble() + fields[12].toDouble()) / tick;
-    }
-    return byName;
-}
-
-void printThreadShares(const std::map<QString, double>& before, const std::map<QString, double>& after,
+void printThreadShares(const std::map<std::string, double>& before, const std::map<std::string, double>& after,
                        double seconds)
 {
     for (const auto& [name, cpu] : after) {
         const auto it = before.find(name);
         const double used = cpu - (it == before.end() ? 0 : it->second);
         if (used > 0)
-            std::printf("    thread %-16s %.2f%% of a core\n", qPrintable(name), used / seconds * 100);
+            std::printf("    thread %-16s %.2f%% of a core\n", name.c_str(), used / seconds * 100);
     }
 }
 
@@ -83,10 +55,10 @@ Measured measure(Work work)
     QElapsedTimer wall;
     wall.start();
     const double cpu = processCpuSeconds();
-    const auto threads = threadCpuSeconds();
+    const auto threads = threadCpuSecondsByKind();
     work();
     const double seconds = wall.nsecsElapsed() / 1e9;
-    printThreadShares(threads, threadCpuSeconds(), seconds);
+    printThreadShares(threads, threadCpuSecondsByKind(), seconds);
     return {(processCpuSeconds() - cpu) / seconds, seconds};
 }
 
@@ -108,7 +80,7 @@ public:
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < timeoutMs) {
-            runFor(50);
+            runEventsFor(50);
             log_ += process_.readAllStandardError();
             const int at = log_.indexOf(" good ");
             if (log_.contains("done:") && at >= 0)
@@ -127,7 +99,7 @@ public:
     explicit Tool(ConsoleDialogService& dialogs) : window_(dialogs)
     {
         window_.show();
-        runFor(300);
+        runEventsFor(300);
     }
 
     template <class T>
@@ -138,9 +110,7 @@ public:
         auto& button = unit<QPushButton>("按钮5");
         if (button.text() != "打开串口")
             button.click();
-        unit<QComboBox>("组合框2").setEditText(port);
-        button.click();
-        if (button.text() != "关闭串口") {
+        if (!openPortAsUser(window_, port)) {
             std::fprintf(stderr, "%s did not open\n", port);
             std::exit(2);
         }
@@ -202,9 +172,9 @@ int main(int argc, char** argv)
         tool.unit<QCheckBox>(q.checkBox).click();
     tool.unit<QPushButton>("按钮波形").click();
     tool.openPort("COM1");
-    runFor(500);
+    runEventsFor(500);
 
-    const Measured idle = measure([] { runFor(5000); });
+    const Measured idle = measure([] { runEventsFor(5000); });
     std::printf("idle running plotter: %.2f%% of a core over %.1f s\n", idle.cpuShare * 100, idle.wallSeconds);
 
     const uint64_t drawnBefore = tool.samplesDrawn();
@@ -213,7 +183,7 @@ int main(int argc, char** argv)
     const Measured steadyRun = measure([&] {
         tool.send("AA 4F F9");
         sent = steady.goodFrames(int(frames) * 10 + 10000);
-        runFor(200);
+        runEventsFor(200);
     });
     const uint64_t drawn = tool.samplesDrawn() - drawnBefore;
     const long long received = (tool.receivedBytes() - rxBefore) / kFrameBytes;
@@ -229,7 +199,7 @@ int main(int argc, char** argv)
     const Measured floodRun = measure([&] {
         tool.send("AA 4F F9");
         flood.goodFrames(20000);
-        runFor(200);
+        runEventsFor(200);
     });
     const long long floodFrames = (tool.receivedBytes() - floodRxBefore) / kFrameBytes;
     std::printf("flood: frames received %lld (%.0f/s), samples drawn %llu (%.0f/s); window thread late "

@@ -92,10 +92,7 @@ int main(int argc, char** argv)
     if (shown)
         window.show();
 
-    findUnit<QComboBox>(window, "组合框2").setEditText("COM1");
-    findUnit<QComboBox>(window, "组合框3").setEditText("115200 baud");
-    findUnit<QPushButton>(window, "按钮5").click();
-    if (findUnit<QPushButton>(window, "按钮5").text() != QStringLiteral("关闭串口")) {
+    if (!openPortAsUser(window, QStringLiteral("COM1"))) {
         std::fprintf(stderr, "the port did not open\n");
         return 1;
     }

@@ -69,34 +69,9 @@ void BM_Parser(benchmark::State& state)
     reportFrames(state, good);
 }
 
-// (b) Parser, frame-rate meter and decoding into numbers, statistics included.
-void BM_ParserRateDecode(benchmark::State& state)
-{
-    const auto& s = stream();
-    FrameParser parser;
-    FrameRateMeter meter(fakeSecond);
-    AngleStats stats;
-    stats.statsEnabled = 1;
-    DecodedFrame decoded;
-    int64_t good = 0;
-    for (auto _ : state) {
-        for (uint8_t b : s) {
-            if (parser.feed(b, true) != FrameParser::Result::Good)
-                continue;
-            ++good;
-            benchmark::DoNotOptimize(meter.measureFrameRate());
-            if (parser.frameBuffer()[2] & protocol::FrameType::Reserved)
-                continue;
-            decodeFrameValues(parser.frameBuffer(), decoded);
-            stats.update(decoded.roll, decoded.pitch, decoded.yaw);
-            benchmark::DoNotOptimize(decoded);
-        }
-    }
-    reportFrames(state, good);
-}
-
-// (c) As (b), plus every readout text the frame sets.
-void BM_ParserRateDecodeTexts(benchmark::State& state)
+// Parser, frame-rate meter and decoding into numbers, statistics included; with `withTexts`,
+// also every readout text the frame sets.
+void decodeStream(benchmark::State& state, bool withTexts)
 {
     const auto& s = stream();
     FrameParser parser;
@@ -115,12 +90,27 @@ void BM_ParserRateDecodeTexts(benchmark::State& state)
             if (parser.frameBuffer()[2] & protocol::FrameType::Reserved)
                 continue;
             decodeFrameValues(parser.frameBuffer(), decoded);
-            bool cells = stats.update(decoded.roll, decoded.pitch, decoded.yaw);
+            const bool cells = stats.update(decoded.roll, decoded.pitch, decoded.yaw);
+            benchmark::DoNotOptimize(decoded);
+            if (!withTexts)
+                continue;
             writeReadoutTexts(decoded, cells ? &stats : nullptr, labels);
             labels.drain([](ReadoutLabel, const char*, std::string_view text) { benchmark::DoNotOptimize(text.data()); });
         }
     }
     reportFrames(state, good);
+}
+
+// (b) Parser, frame-rate meter and decoding into numbers, statistics included.
+void BM_ParserRateDecode(benchmark::State& state)
+{
+    decodeStream(state, false);
+}
+
+// (c) As (b), plus every readout text the frame sets.
+void BM_ParserRateDecodeTexts(benchmark::State& state)
+{
+    decodeStream(state, true);
 }
 
 // The whole road as the link runs it: RX count, parser, rate, decode, statistics, every text,

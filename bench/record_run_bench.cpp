@@ -31,14 +31,6 @@
 
 namespace {
 
-void runEventsFor(qint64 ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-}
-
 }   // namespace
 
 int main(int argc, char** argv)
@@ -57,10 +49,7 @@ int main(int argc, char** argv)
     ConsoleDialogService dialogs;
     MainWindow window(dialogs);
     window.show();
-    findUnit<QComboBox>(window, "组合框2").setEditText("COM1");
-    findUnit<QComboBox>(window, "组合框3").setEditText("115200 baud");
-    findUnit<QPushButton>(window, "按钮5").click();
-    if (findUnit<QPushButton>(window, "按钮5").text() != QStringLiteral("关闭串口")) {
+    if (!openPortAsUser(window, QStringLiteral("COM1"))) {
         std::fprintf(stderr, "the port did not open\n");
         return 1;
     }
