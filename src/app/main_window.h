@@ -2,6 +2,7 @@
 // The one main window: built from the layout table, owns the five subsystems, binds unit
 // events to their handlers, runs the start-up steps once built and the teardown when closed.
 #include "app/handler_registry.h"
+#include "platform/repaint_pacer.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -47,4 +48,5 @@ private:
     std::unique_ptr<ModuleLink> link_;
     std::unique_ptr<Recorder> recorder_;
     bool tornDown_ = false;
+    RepaintPacer repaintPacer_;
 };

@@ -1,23 +1,17 @@
 // The hex data page: 按钮2 starts and stops the hex-view thread, 按钮13 empties the box.
 // The thread only moves text out of hexPending and posts it; the window thread appends it.
 #include "link/module_link.h"
+#include "platform/edit_box_appender.h"
 
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 #include <chrono>
 #include <system_error>
 
 namespace {
 constexpr auto kHexViewPass = std::chrono::milliseconds(10);
 constexpr std::size_t kHexAppendSlice = 64 * 1024;
-
-void showEnd(QPlainTextEdit& box)
-{
-    box.moveCursor(QTextCursor::End);
-    box.ensureCursorVisible();
-}
 } // namespace
 
 void ModuleLink::onHexViewButtonClicked()
@@ -31,7 +25,7 @@ void ModuleLink::onHexViewButtonClicked()
         return;
     }
     hexViewButton_.setText(QStringLiteral("关闭显示"));
-    showEnd(hexBox_);
+    hexAppender_->showEnd();
     // One thread at most: the previous run's thread has seen its flag cleared and ends within a pass.
     if (hexViewThread_.joinable())
         hexViewThread_.join();
@@ -74,9 +68,7 @@ void ModuleLink::postHexSlice(std::shared_ptr<const std::string> text, std::size
 
 void ModuleLink::appendHexText(std::string_view text)
 {
-    showEnd(hexBox_);
-    hexBox_.insertPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    hexBox_.ensureCursorVisible();
+    hexAppender_->append(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void ModuleLink::onClearHexViewClicked()

@@ -1,6 +1,7 @@
 #include "link/module_link.h"
 
 #include "app/handler_registry.h"
+#include "platform/edit_box_appender.h"
 #include "platform/serial_port.h"
 #include "platform/status_bar.h"
 #include "platform/units.h"
@@ -35,6 +36,7 @@ ModuleLink::ModuleLink(QWidget& window, DialogService& dialogs, uint16_t& record
       txLabel_(findUnit<QLabel>(window, "标签11")),
       hexViewButton_(findUnit<QPushButton>(window, "按钮2")),
       hexBox_(findUnit<QPlainTextEdit>(window, "编辑框十六进制")),
+      hexAppender_(std::make_unique<EditBoxAppender>(hexBox_)),
       road_(curves, attitude, hex_),
       hexSink_(std::make_unique<QObject>())
 {

@@ -31,6 +31,7 @@ class QFrame;
 class QPlainTextEdit;
 class SerialPort;
 class StatusBar;
+class EditBoxAppender;
 
 class ModuleLink {
 public:
@@ -113,6 +114,7 @@ private:
     QPushButton& hexViewButton_;
     QPlainTextEdit& hexBox_;
     std::array<QLabel*, kReadoutLabelCount> readoutLabels_{};
+    std::unique_ptr<EditBoxAppender> hexAppender_;
 
     HexCapture hex_;
     ReceiveRoad road_;

@@ -2,10 +2,13 @@
 #include "link/protocol.h"
 #include "serial_window_fixture.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <thread>
 
 namespace {
@@ -32,6 +35,7 @@ protected:
     }
     QPlainTextEdit& hexBox() { return unit<QPlainTextEdit>("编辑框十六进制"); }
     QString hexText() { return textOf("编辑框十六进制"); }
+    bool caretInView() { return hexBox().viewport()->rect().contains(hexBox().cursorRect()); }
     bool hexShows(const QString& expected)
     {
         return waitUntil([&] { return hexText() == expected; }, std::chrono::milliseconds(2000));
@@ -197,6 +201,32 @@ TEST_F(Receiving, HexViewStartShowsTheEndAndAppendsNothingWithoutBytes)
     EXPECT_EQ(hexBox().textCursor().position(), hexText().size());
     processEventsFor(std::chrono::milliseconds(100));
     EXPECT_EQ(hexText(), "typed by the user\nsecond line");
+    click("按钮2");
+}
+
+TEST_F(Receiving, TextTakenWhileTheHexPageIsHiddenIsShownFromItsEndWhenThePageReturns)
+{
+    click("按钮2");
+    auto& pages = unit<QTabWidget>("高级选择夹1");
+    const int hexPage = pages.currentIndex();
+    pages.setCurrentIndex(0);
+    ASSERT_FALSE(hexBox().isVisible());
+    std::vector<uint8_t> burst;
+    for (int i = 0; i < 200; ++i)
+        burst.insert(burst.end(), kEulerFrame.begin(), kEulerFrame.end());
+    moduleSends(burst);
+    const QString line = "5A 5A 08 07 23 28 FF 6A 00 E1 FF 57 \n";
+    ASSERT_TRUE(hexShows(line.repeated(200)));
+
+    pages.setCurrentIndex(hexPage);
+    QCoreApplication::processEvents();
+    EXPECT_GT(hexBox().verticalScrollBar()->value(), 0);
+    EXPECT_EQ(hexBox().textCursor().position(), hexText().size());
+    EXPECT_TRUE(caretInView()) << "the box shows the end of its text";
+
+    moduleSends(kEulerFrame);   // and goes on following it while shown
+    EXPECT_TRUE(hexShows(line.repeated(201)));
+    EXPECT_TRUE(caretInView());
     click("按钮2");
 }
 

@@ -1,0 +1,43 @@
+#include "platform/repaint_pacer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+RepaintPacer::RepaintPacer(QWidget& window, std::chrono::milliseconds interval)
+    : window_(window), interval_(interval)
+{
+    release_.setSingleShot(true);
+    release_.setTimerType(Qt::PreciseTimer);
+    connect(&release_, &QTimer::timeout, this, &RepaintPacer::releaseHeldRepaint);
+    window_.installEventFilter(this);
+}
+
+RepaintPacer::~RepaintPacer()
+{
+    window_.removeEventFilter(this);
+}
+
+bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &window_ || event->type() != QEvent::UpdateRequest)
+        return false;
+    const auto since = std::chrono::milliseconds(sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : interval_.count());
+    if (releasing_ || since >= interval_) {
+        releasing_ = false;
+        release_.stop();
+        sinceRepaint_.start();
+        return false;
+    }
+    // Qt asks again only after a repaint has run, so the request held here is the one pending;
+    // the timer stands in for it.
+    if (!release_.isActive())
+        release_.start(interval_ - since);
+    return true;
+}
+
+void RepaintPacer::releaseHeldRepaint()
+{
+    releasing_ = true;
+    QCoreApplication::postEvent(&window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}

@@ -1,0 +1,86 @@
+// The window's repaint pacing: changes made faster than the interval are painted together,
+// and the last change is always painted.
+#include "platform/repaint_pacer.h"
+#include "window_fixture.h"
+
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QWidget>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Paints nothing; remembers how often it was painted and which value the last paint showed.
+class ValuePanel : public QWidget {
+public:
+    using QWidget::QWidget;
+    void setValue(int value)
+    {
+        value_ = value;
+        update();
+    }
+    int value() const { return value_; }
+    int paintedValue() const { return paintedValue_; }
+    int paints() const { return paints_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints_;
+        paintedValue_ = value_;
+    }
+
+private:
+    int value_ = 0;
+    int paintedValue_ = -1;
+    int paints_ = 0;
+};
+
+TEST(RepaintPacer, ChangesWithinAnIntervalArePaintedTogetherAndTheLastOneIsNeverLost)
+{
+    constexpr milliseconds kInterval(100);
+    QWidget window;
+    window.resize(200, 100);
+    ValuePanel panel(&window);
+    panel.setGeometry(10, 10, 100, 50);
+    RepaintPacer pacer(window, kInterval);
+    window.show();
+    ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 0; })) << "the first showing is painted";
+    WindowFixture::processEventsFor(kInterval * 2);
+
+    const int paintsBefore = panel.paints();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int value = 1; value <= 60; ++value) {
+        panel.setValue(value);
+        WindowFixture::processEventsFor(milliseconds(5));
+    }
+    const int paints = panel.paints() - paintsBefore;
+    EXPECT_GE(paints, 1);
+    EXPECT_LE(paints, elapsed.elapsed() / kInterval.count() + 1) << "at most one repaint per interval";
+
+    EXPECT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 60; }, kInterval * 10))
+        << "the change made last is painted once its interval is over";
+}
+
+TEST(RepaintPacer, AChangeAfterAQuietSpellIsPaintedWithoutWaitingForAnInterval)
+{
+    constexpr milliseconds kInterval(1000);
+    QWidget window;
+    window.resize(200, 100);
+    ValuePanel panel(&window);
+    panel.setGeometry(10, 10, 100, 50);
+    RepaintPacer pacer(window, kInterval);
+    window.show();
+    ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 0; }));
+    panel.setValue(1);
+    ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 1; }, kInterval * 3));
+    WindowFixture::processEventsFor(kInterval + milliseconds(100));
+
+    panel.setValue(2);
+    EXPECT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 2; }, kInterval / 2))
+        << "a window quiet for longer than the interval repaints at once";
+}
+
+} // namespace
