@@ -4,7 +4,8 @@
 //   link_throughput_bench paced [seconds]   100 full frames/s: CPU of the tool, frames lost
 //   link_throughput_bench flood [seconds]   as fast as the line takes: bytes/s, frames lost,
 //                                           longest gap between two 10 ms window-thread ticks
-//   link_throughput_bench soak [seconds]    100 full frames/s: memory and CPU every 30 s
+//   link_throughput_bench soak [seconds]    100 full frames/s: memory, CPU and the longest tick gap
+//                                           every 30 s
 //   a third argument names the page shown (0 to 4, default 2, the hex page), or "-" for a window
 //   never shown (nothing painted: the link's own work alone)
 //
@@ -105,10 +106,13 @@ int main(int argc, char** argv)
     // The window thread's own pulse: a 10 ms timer whose longest gap shows how long it was busy.
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
+    qint64 longestGapSinceSample = 0;
     QTimer pulse;
     pulse.setTimerType(Qt::PreciseTimer);
     QObject::connect(&pulse, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.restart());
+        const qint64 gap = sinceTick.restart();
+        longestGap = std::max(longestGap, gap);
+        longestGapSinceSample = std::max(longestGapSinceSample, gap);
     });
 
     auto& rxLabel = findUnit<QLabel>(window, "标签计数");
@@ -118,7 +122,7 @@ int main(int argc, char** argv)
     QElapsedTimer wall;
     wall.start();
     sinceTick.start();
-    if (mode == "flood")
+    if (mode != "paced")
         pulse.start(10);   // only where responsiveness is measured: the pulse costs CPU itself
     findUnit<QPushButton>(window, "按钮10").click();   // AA 5F 09: all blocks at 100 frames/s; the stream starts
 
@@ -128,9 +132,10 @@ int main(int argc, char** argv)
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         const double cpu = processCpuSeconds();
         const qint64 now = wall.elapsed();
-        std::printf("t=%5.0fs cpu=%5.2f%% of one core rss=%ld KiB rx=%s\n", now / 1000.0,
+        std::printf("t=%5.0fs cpu=%5.2f%% of one core rss=%ld KiB rx=%s longest tick gap %lld ms\n", now / 1000.0,
                     100.0 * (cpu - sampleCpu) / ((now - sampleWall) / 1000.0), procStatusKb("VmRSS:"),
-                    qPrintable(rxLabel.text()));
+                    qPrintable(rxLabel.text()), static_cast<long long>(longestGapSinceSample));
+        longestGapSinceSample = 0;
         std::fflush(stdout);
         sampleCpu = cpu;
         sampleWall = now;

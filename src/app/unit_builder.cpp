@@ -183,7 +183,10 @@ void buildUnits(QWidget& window, const std::vector<UnitSpec>& table)
         QWidget* widget = makeWidget(spec);
         widget->setObjectName(name);
         widget->setParent(containers.at(spec.container));
-        widget->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
+        // Fixed: the table places every unit and nothing lays them out again, so a new text
+        // (a readout a hundred times a second) need not ask the parent for a layout pass.
+        widget->setFixedSize(spec.rect.width, spec.rect.height);
+        widget->move(spec.rect.left, spec.rect.top);
         applyLook(*widget, spec);
         widget->setHidden(spec.hidden);
         if (spec.drawnAbove)
