@@ -37,16 +37,30 @@ private:
     int paints_ = 0;
 };
 
+// A shown window with one panel, its repaints paced at the given interval.
+struct PacedWindow {
+    explicit PacedWindow(milliseconds interval) : pacer(window, interval)
+    {
+        window.resize(200, 100);
+        panel.setGeometry(10, 10, 100, 50);
+        window.show();
+    }
+    bool firstShowingPainted()
+    {
+        return WindowFixture::waitUntil([&] { return panel.paintedValue() == 0; });
+    }
+
+    QWidget window;
+    ValuePanel panel{&window};
+    RepaintPacer pacer;
+};
+
 TEST(RepaintPacer, ChangesWithinAnIntervalArePaintedTogetherAndTheLastOneIsNeverLost)
 {
     constexpr milliseconds kInterval(100);
-    QWidget window;
-    window.resize(200, 100);
-    ValuePanel panel(&window);
-    panel.setGeometry(10, 10, 100, 50);
-    RepaintPacer pacer(window, kInterval);
-    window.show();
-    ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 0; })) << "the first showing is painted";
+    PacedWindow paced(kInterval);
+    ValuePanel& panel = paced.panel;
+    ASSERT_TRUE(paced.firstShowingPainted());
     WindowFixture::processEventsFor(kInterval * 2);
 
     const int paintsBefore = panel.paints();
@@ -67,13 +81,9 @@ TEST(RepaintPacer, ChangesWithinAnIntervalArePaintedTogetherAndTheLastOneIsNever
 TEST(RepaintPacer, AChangeAfterAQuietSpellIsPaintedWithoutWaitingForAnInterval)
 {
     constexpr milliseconds kInterval(1000);
-    QWidget window;
-    window.resize(200, 100);
-    ValuePanel panel(&window);
-    panel.setGeometry(10, 10, 100, 50);
-    RepaintPacer pacer(window, kInterval);
-    window.show();
-    ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 0; }));
+    PacedWindow paced(kInterval);
+    ValuePanel& panel = paced.panel;
+    ASSERT_TRUE(paced.firstShowingPainted());
     panel.setValue(1);
     ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 1; }, kInterval * 3));
     WindowFixture::processEventsFor(kInterval + milliseconds(100));
