@@ -1,6 +1,7 @@
 // The attitude view fed by frames on the serial line: the decoder stores the sample of the
 // ticked source, and the next picture shows it.
 #include "link/protocol.h"
+#include "attitude_pictures.h"
 #include "serial_window_fixture.h"
 
 #include "attitude/attitude_view.h"
@@ -17,15 +18,13 @@ protected:
     void SetUp() override
     {
         SerialWindowFixture::SetUp();
-        openPort();
-        ASSERT_EQ(textOf("按钮5"), "关闭串口");
+        ASSERT_NO_FATAL_FAILURE(openPortChecked());
         unit<QScrollBar>("横向滚动条1").setValue(360);
     }
 
     QRgb colourAt(int x, int y)
     {
-        const QImage picture = unit<PicturePanel>("画板1").lastPicture();
-        return picture.isNull() ? 0xdeadbeef : picture.pixel(x, y) & 0xffffff;
+        return ::colourAt(unit<PicturePanel>("画板1").lastPicture(), x, y);
     }
     bool shows(int x, int y, QRgb colour)
     {

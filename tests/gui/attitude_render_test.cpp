@@ -1,5 +1,7 @@
 // Pixels of the model as the attitude thread draws it, on Mesa's software GL: the colours that
 // the rotations, their order, the box faces, the arrows and the projection put at chosen spots.
+#include "attitude_pictures.h"
+
 #include "attitude/attitude_renderer.h"
 #include "platform/gl_offscreen.h"
 
@@ -35,16 +37,6 @@ void expectProbes(const QImage& picture, const std::vector<Probe>& probes, const
     for (const Probe& probe : probes)
         EXPECT_EQ(picture.pixel(probe.x, probe.y) & 0xffffff, static_cast<QRgb>(probe.colour))
             << name << ": " << probe.what << " at (" << probe.x << ", " << probe.y << ")";
-}
-
-AttitudeSample euler(double roll, double pitch, double yaw)
-{
-    AttitudeSample sample;
-    sample.u = -roll;
-    sample.v = pitch;
-    sample.w = -yaw;
-    sample.mode = 1;
-    return sample;
 }
 
 AttitudeSample quaternion(double angle, double u, double v, double w)

@@ -1,6 +1,7 @@
 // The attitude view in the real window, driven through its radio boxes: the thread's start and
 // stop, the pictures it posts to 画板1, the scroll-bar heading, the first picture, restarts,
 // the frame-rate label above the panel, and teardown.
+#include "attitude_pictures.h"
 #include "window_fixture.h"
 
 #include "attitude/attitude_view.h"
@@ -14,18 +15,6 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr QRgb kRed = 0xff0000, kYellow = 0xffff00, kWhite = 0xffffff, kBlack = 0x000000;
-constexpr QRgb kNoPicture = 0xdeadbeef;
-
-QRgb colourAt(const QImage& picture, int x, int y)
-{
-    return picture.isNull() ? kNoPicture : picture.pixel(x, y) & 0xffffff;
-}
-
-AttitudeSample euler(double roll, double pitch, double yaw)
-{
-    return AttitudeSample{0, -roll, pitch, -yaw, 1};
-}
-
 class AttitudeViewTest : public WindowFixture {
 protected:
     AttitudeView& view() { return window().attitude(); }

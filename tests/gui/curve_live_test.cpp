@@ -21,8 +21,7 @@ protected:
 
 TEST_F(CurveLive, SamplesReachTheCurvesOnlyWhileTheyRun)
 {
-    openPort();
-    ASSERT_EQ(textOf("按钮5"), "关闭串口");
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     pty->write(eulerFrame(9000, 1290, 225));
     ASSERT_TRUE(waitUntil([&] { return textOf("标签roll") == "12.90"; }));
     const ChartSample stopped = sample();

@@ -6,8 +6,6 @@
 
 namespace {
 
-const std::vector<uint8_t> kEulerFrame = bytesOf({0x5A, 0x5A, 0x08, 0x07, 0x23, 0x28, 0xFF, 0x6A, 0x00, 0xE1, 0xFF, 0x57});
-
 class PortControl : public SerialWindowFixture {};
 
 // Which pseudo-terminal the tool opened: the one whose far end sees the command it sends.

@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::vector<uint8_t> kEulerFrame = bytesOf({0x5A, 0x5A, 0x08, 0x07, 0x23, 0x28, 0xFF, 0x6A, 0x00, 0xE1, 0xFF, 0x57});
-
 std::vector<uint8_t> frame(uint8_t type, const std::vector<uint8_t>& data)
 {
     return protocol::buildDataFrame(type, data);
@@ -30,8 +28,7 @@ protected:
     void SetUp() override
     {
         SerialWindowFixture::SetUp();
-        openPort();
-        ASSERT_EQ(textOf("按钮5"), "关闭串口");
+        ASSERT_NO_FATAL_FAILURE(openPortChecked());
     }
     QPlainTextEdit& hexBox() { return unit<QPlainTextEdit>("编辑框十六进制"); }
     QString hexText() { return textOf("编辑框十六进制"); }
@@ -55,12 +52,7 @@ TEST_F(Receiving, EulerFrameChangesExactlyItsLabels)
 
 TEST_F(Receiving, FullFrameShowsEveryBlockInItsTextForm)
 {
-    moduleSends(frame(0x1F, bytesOf({0xFF, 0x6A, 0x00, 0x64, 0x03, 0xE8,      // ACC -150 100 1000
-                                     0x01, 0x2C, 0xFE, 0xD4, 0x00, 0x00,      // MAG 300 -300 0
-                                     0x7F, 0xFF, 0x80, 0x00, 0x00, 0x01,      // GYRO 32767 -32768 1
-                                     0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00,      // EULER yaw 655.35 roll -327.68 pitch 0
-                                     0x1B, 0x9F, 0xFF, 0xF4, 0x27, 0x10, 0x00, 0x00,   // Q4
-                                     0x1B})));                                 // status
+    moduleSends(fullFrame());
     const std::map<std::string, QString> expected = {
         {"标签accx", "-150"}, {"标签accy", "100"}, {"标签accz", "1000"},
         {"标签magx", "300"}, {"标签magy", "-300"}, {"标签magz", "0"},

@@ -1,9 +1,8 @@
 // The serial unit over a real pseudo-terminal: byte order, send, close, a vanishing device.
 #include "platform/serial_port.h"
 #include "pty_pair.h"
+#include "window_fixture.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSerialPort>
 #include <gtest/gtest.h>
 #include <chrono>
@@ -12,15 +11,9 @@
 
 namespace {
 
-constexpr int kCom = 41;
+using namespace std::chrono_literals;
 
-void processEventsFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+constexpr int kCom = 41;
 
 // Lets bytes written on one side reach the other side's queue, without handling any event.
 void settleLine()
@@ -95,10 +88,7 @@ TEST_F(SerialPortTest, DeliversEveryByteInLineOrder)
     for (size_t i = 0; i < sent.size(); ++i)
         sent[i] = static_cast<uint8_t>((i * 7 + i / 251) & 0xFF);
     std::thread writer([&] { pty->write(sent); });
-    QElapsedTimer timer;
-    timer.start();
-    while (collector.received.size() < static_cast<qsizetype>(sent.size()) && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    WindowFixture::waitUntil([&] { return collector.received.size() >= static_cast<qsizetype>(sent.size()); }, 10000ms);
     writer.join();
     ASSERT_EQ(collector.received.size(), static_cast<qsizetype>(sent.size()));
     EXPECT_EQ(0, memcmp(collector.received.constData(), sent.data(), sent.size()));
@@ -111,7 +101,7 @@ TEST_F(SerialPortTest, OpenDiscardsWhatTheLineAlreadyHeld)
     settleLine();
     ASSERT_TRUE(port.open());
     pty->write({0x5A});
-    processEventsFor(150);
+    WindowFixture::processEventsFor(150ms);
     EXPECT_EQ(collector.received, QByteArray("\x5A", 1));
 }
 
@@ -124,7 +114,7 @@ TEST_F(SerialPortTest, SendDiscardsPendingInputThenWritesAllBytes)
     const QByteArray command("\xA5\x45\xEA", 3);
     EXPECT_TRUE(port.send(command));
     EXPECT_EQ(pty->read(3), (std::vector<uint8_t>{0xA5, 0x45, 0xEA}));
-    processEventsFor(150);
+    WindowFixture::processEventsFor(150ms);
     EXPECT_TRUE(collector.received.isEmpty()) << "input pending at the send must be discarded";
 
     QByteArray fifty(50, '\0');
@@ -148,7 +138,7 @@ TEST_F(SerialPortTest, CloseDropsBytesNotYetDelivered)
     pty->write({1, 2, 3, 4});
     settleLine();
     port.close();
-    processEventsFor(150);
+    WindowFixture::processEventsFor(150ms);
     EXPECT_EQ(collector.events, 0);
     EXPECT_TRUE(collector.received.isEmpty());
     EXPECT_TRUE(port.takeReceived().isEmpty());
@@ -166,7 +156,7 @@ TEST_F(SerialPortTest, VanishedDeviceClosesOnceWithoutSpinningAndCanBeReopened)
     });
     ASSERT_TRUE(port.open());
     pty->closeMaster();
-    processEventsFor(300);
+    WindowFixture::processEventsFor(300ms);
     EXPECT_EQ(collector.lost, 1);
     EXPECT_FALSE(port.isOpen());
     EXPECT_LE(errors, 3) << "a vanished device must not raise a storm of errors";
@@ -175,7 +165,7 @@ TEST_F(SerialPortTest, VanishedDeviceClosesOnceWithoutSpinningAndCanBeReopened)
     pty->mapAsCom(kCom);
     ASSERT_TRUE(port.open());
     pty->write({0x5A, 0x01});
-    processEventsFor(150);
+    WindowFixture::processEventsFor(150ms);
     EXPECT_EQ(collector.received, QByteArray("\x5A\x01", 2));
     EXPECT_EQ(collector.lost, 1);
 }

@@ -34,7 +34,7 @@ TEST_F(Unplug, CloseStepsRunByThemselvesAndReopenWorks)
     click("按钮5");
     ASSERT_EQ(textOf("按钮5"), "关闭串口");
     EXPECT_EQ(statusText(), "串口打开成功");
-    moduleSends(bytesOf({0x5A, 0x5A, 0x08, 0x07, 0x23, 0x28, 0xFF, 0x6A, 0x00, 0xE1, 0xFF, 0x57}));
+    moduleSends(kEulerFrame);
     EXPECT_EQ(labelText("标签yaw"), "90.00");
     click("按钮6");
     EXPECT_EQ(wire(3), bytesOf({0xA5, 0x45, 0xEA}));

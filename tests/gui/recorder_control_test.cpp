@@ -22,7 +22,7 @@ struct ClickCase {
 
 TEST_F(RecorderControl, ChecksInOrderWithEveryMessage)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     {
         QFile taken(savePath(QStringLiteral("taken-1")));
         ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
@@ -84,14 +84,14 @@ TEST_F(RecorderControl, ChecksInOrderWithEveryMessage)
         }
         EXPECT_EQ(window().recordOptions() & 0xF0FF, before & 0xF0FF);
         if (!c.portOpen) {
-            openPort();
+            ASSERT_NO_FATAL_FAILURE(openPortChecked());
         }
     }
 }
 
 TEST_F(RecorderControl, StopNeedsAValidIntervalAndAnOpenPortAndStoresTheNewUnit)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("50"), "单选框ms", saveDir.path(), QStringLiteral("stop-checks"));
     click("按钮记录");
     ASSERT_EQ(caption(), recordTexts::stop);
@@ -115,7 +115,7 @@ TEST_F(RecorderControl, StopNeedsAValidIntervalAndAnOpenPortAndStoresTheNewUnit)
     EXPECT_EQ(caption(), recordTexts::stop);
     EXPECT_EQ(window().recordOptions() & 0x0F00, 0x400);   // stored although refused
 
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     EXPECT_FALSE(recordTimer().isActive());   // reopening does not restart the recording
     click("按钮记录");
     EXPECT_TRUE(takeMessages().empty());
@@ -125,7 +125,7 @@ TEST_F(RecorderControl, StopNeedsAValidIntervalAndAnOpenPortAndStoresTheNewUnit)
 
 TEST_F(RecorderControl, RealTimerAppendsNumberedRows)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("10"), "单选框ms", saveDir.path(), QStringLiteral("timer"));
     click("按钮记录");
     processEventsFor(std::chrono::milliseconds(300));
@@ -139,7 +139,7 @@ TEST_F(RecorderControl, RealTimerAppendsNumberedRows)
 
 TEST_F(RecorderControl, NotStartedWhenNoWorkbookCanBeMade)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     const QByteArray oldTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(saveDir.filePath(QStringLiteral("no-such-folder"))));
     setUp(QStringLiteral("10"), "单选框ms", saveDir.path(), QStringLiteral("never"));
@@ -174,7 +174,7 @@ TEST_F(RecorderControl, FolderPickerAndOpenFolder)
     click("按钮12");   // an empty box is passed on as it is
     EXPECT_EQ(dialogs.openedFolders, (QStringList{saveDir.path(), QString()}));
 
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     click("按钮记录");
     const auto shown = takeMessages();
     ASSERT_EQ(shown.size(), 1u);

@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -26,12 +25,6 @@ protected:
         SerialWindowFixture::SetUp();
     }
 
-    void openPort()
-    {
-        SerialWindowFixture::openPort();
-        ASSERT_EQ(textOf("按钮5"), QStringLiteral("关闭串口")) << "the port did not open";
-    }
-
     void closePort()
     {
         click("按钮5");
@@ -43,20 +36,8 @@ protected:
     {
         typeText("编辑框周期", interval);
         click(unitBox);
-        enterText("编辑框3保存位置", folder);
-        enterText("编辑框4保存文件名", name);
-    }
-
-    // Fills an edit box; texts the key simulator cannot type (Chinese) are put in directly.
-    void enterText(const char* box, const QString& text)
-    {
-        bool ascii = true;
-        for (QChar c : text)
-            ascii = ascii && c.unicode() < 0x80;
-        if (ascii)
-            typeText(box, text);
-        else
-            unit<QLineEdit>(box).setText(text);
+        typeText("编辑框3保存位置", folder);
+        typeText("编辑框4保存文件名", name);
     }
 
     // The readout labels as the link would have written them.

@@ -1,9 +1,6 @@
 // What a recording leaves on disk: rows, charts, halted recordings, and saves that fail.
 #include "recorder_window.h"
 
-#include "link/module_link.h"
-#include "link/protocol.h"
-#include "link/receive_road.h"
 #include "record/record_texts.h"
 
 #include <QDateTime>
@@ -37,7 +34,7 @@ void expectCharts(const QJsonObject& sheet, int lastRow)
 
 TEST_F(RecorderWorkbook, ThreeTicksGiveRowsTwoToFourWithTheShownValues)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("记录表1"));
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     click("按钮记录");
@@ -83,20 +80,10 @@ TEST_F(RecorderWorkbook, ThreeTicksGiveRowsTwoToFourWithTheShownValues)
 
 TEST_F(RecorderWorkbook, FramesFromTheModuleReachTheRowThroughTheReadouts)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("live"));
     click("按钮记录");
-    const std::vector<uint8_t> data{
-        0xFF, 0x6A, 0x00, 0x64, 0x03, 0xE8,               // ACC -150 100 1000
-        0x01, 0x2C, 0xFE, 0xD4, 0x00, 0x00,               // MAG 300 -300 0
-        0x7F, 0xFF, 0x80, 0x00, 0x00, 0x01,               // GYRO 32767 -32768 1
-        0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00,               // EULER yaw 655.35 roll -327.68 pitch 0
-        0x1B, 0x9F, 0xFF, 0xF4, 0x27, 0x10, 0x00, 0x00,   // Q4
-        0x1B};                                            // status
-    const std::vector<uint8_t> frame = protocol::buildDataFrame(0x1F, data);
-    const int64_t expected = window().link().receiveRoad().bytesReceived() + int64_t(frame.size());
-    pty->write(frame);
-    ASSERT_TRUE(waitUntil([&] { return window().link().receiveRoad().bytesReceived() >= expected; }));
+    ASSERT_NO_FATAL_FAILURE(moduleSends(fullFrame()));
     tick();
     click("按钮记录");
 
@@ -111,7 +98,7 @@ TEST_F(RecorderWorkbook, FramesFromTheModuleReachTheRowThroughTheReadouts)
 
 TEST_F(RecorderWorkbook, StopBeforeTheFirstTickStillAddsTwelveCharts)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("empty"));
     click("按钮记录");
     click("按钮记录");
@@ -122,7 +109,7 @@ TEST_F(RecorderWorkbook, StopBeforeTheFirstTickStillAddsTwelveCharts)
 
 TEST_F(RecorderWorkbook, ChartBoxIsReadAtStop)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("no-charts"));
     click("按钮记录");
     tick();
@@ -136,7 +123,7 @@ TEST_F(RecorderWorkbook, ChartBoxIsReadAtStop)
 
 TEST_F(RecorderWorkbook, ClosingThePortHaltsAndALaterStopSavesTheEarlierRows)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("10"), "单选框ms", saveDir.path(), QStringLiteral("halted"));
     showValues(valuesOf(1));
     click("按钮记录");
@@ -147,7 +134,7 @@ TEST_F(RecorderWorkbook, ClosingThePortHaltsAndALaterStopSavesTheEarlierRows)
     EXPECT_EQ(caption(), recordTexts::stop);
     showValues(valuesOf(2));   // shown while halted: must not be recorded
     processEventsFor(std::chrono::milliseconds(100));
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     EXPECT_FALSE(recordTimer().isActive());
     processEventsFor(std::chrono::milliseconds(100));
     click("按钮记录");
@@ -162,11 +149,11 @@ TEST_F(RecorderWorkbook, ClosingThePortHaltsAndALaterStopSavesTheEarlierRows)
 
 TEST_F(RecorderWorkbook, NameChangedDuringTheRecordingNamesTheFile)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("first"));
     click("按钮记录");
     tick();
-    enterText("编辑框4保存文件名", QStringLiteral("second"));
+    typeText("编辑框4保存文件名", QStringLiteral("second"));
     click("按钮记录");
     EXPECT_FALSE(QFile::exists(savePath(QStringLiteral("first"))));
     EXPECT_EQ(rowsOf(sheetOf(savePath(QStringLiteral("second")))).size(), 2);
@@ -174,7 +161,7 @@ TEST_F(RecorderWorkbook, NameChangedDuringTheRecordingNamesTheFile)
 
 TEST_F(RecorderWorkbook, FailedSaveStaysHaltedUntilAStopWithACorrectedFolder)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     const QString gone = saveDir.filePath(QStringLiteral("gone"));
     ASSERT_TRUE(QDir().mkdir(gone));
     setUp(QStringLiteral("1"), "单选框h", gone, QStringLiteral("rows"));
@@ -193,7 +180,7 @@ TEST_F(RecorderWorkbook, FailedSaveStaysHaltedUntilAStopWithACorrectedFolder)
     EXPECT_FALSE(recordTimer().isActive());
     EXPECT_FALSE(QFile::exists(gone + QStringLiteral("/rows.xlsx")));
 
-    enterText("编辑框3保存位置", saveDir.path());
+    typeText("编辑框3保存位置", saveDir.path());
     click("按钮记录");
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_EQ(caption(), recordTexts::start);
@@ -206,7 +193,7 @@ TEST_F(RecorderWorkbook, FailedSaveStaysHaltedUntilAStopWithACorrectedFolder)
 
 TEST_F(RecorderWorkbook, ExistingFileAtStopIsNeverReplaced)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("clash"));
     click("按钮记录");
     tick();
@@ -224,7 +211,7 @@ TEST_F(RecorderWorkbook, ExistingFileAtStopIsNeverReplaced)
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     EXPECT_EQ(other.readAll(), QByteArray("made meanwhile"));
 
-    enterText("编辑框4保存文件名", QStringLiteral("clash-2"));
+    typeText("编辑框4保存文件名", QStringLiteral("clash-2"));
     click("按钮记录");
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_EQ(rowsOf(sheetOf(savePath(QStringLiteral("clash-2")))).size(), 2);
@@ -232,7 +219,7 @@ TEST_F(RecorderWorkbook, ExistingFileAtStopIsNeverReplaced)
 
 TEST_F(RecorderWorkbook, ClosingTheWindowSavesARecordingOrAHaltedOne)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("at-close"));
     click("按钮记录");
     showValues(valuesOf(3));
@@ -245,7 +232,7 @@ TEST_F(RecorderWorkbook, ClosingTheWindowSavesARecordingOrAHaltedOne)
     EXPECT_TRUE(sheet[QStringLiteral("charts")].toArray().isEmpty());
 
     openWindow();
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("halted-at-close"));
     click("按钮记录");
     tick();
@@ -258,7 +245,7 @@ TEST_F(RecorderWorkbook, ClosingTheWindowSavesARecordingOrAHaltedOne)
 
 TEST_F(RecorderWorkbook, ClosingTheWindowKeepsAWorkbookItCannotSave)
 {
-    openPort();
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
     const QString gone = saveDir.filePath(QStringLiteral("gone"));
     ASSERT_TRUE(QDir().mkdir(gone));
     setUp(QStringLiteral("1"), "单选框h", gone, QStringLiteral("kept"));

@@ -1,5 +1,5 @@
 #pragma once
-// Data frames as the module sends them, for the tests that feed the tool over a pseudo-terminal.
+// Data frames as the module sends them.
 #include "link/protocol.h"
 
 #include <cstdint>
@@ -35,4 +35,19 @@ inline std::vector<uint8_t> eulerFrame(int yaw, int roll, int pitch, uint8_t sta
 inline std::vector<uint8_t> quaternionFrame(int q0, int q1, int q2, int q3, uint8_t status = 0xFF)
 {
     return module_frames::blockFrame(protocol::FrameType::Q4, {q0, q1, q2, q3}, status);
+}
+
+// Yaw 90.00, roll -1.50, pitch 2.25, every calibration 3.
+inline const std::vector<uint8_t> kEulerFrame{0x5A, 0x5A, 0x08, 0x07, 0x23, 0x28, 0xFF, 0x6A, 0x00, 0xE1, 0xFF, 0x57};
+
+// Every block at once, with values at the edges of their ranges.
+inline std::vector<uint8_t> fullFrame()
+{
+    const std::vector<uint8_t> data{0xFF, 0x6A, 0x00, 0x64, 0x03, 0xE8,               // ACC -150 100 1000
+                                    0x01, 0x2C, 0xFE, 0xD4, 0x00, 0x00,               // MAG 300 -300 0
+                                    0x7F, 0xFF, 0x80, 0x00, 0x00, 0x01,               // GYRO 32767 -32768 1
+                                    0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00,               // EULER yaw 655.35 roll -327.68 pitch 0
+                                    0x1B, 0x9F, 0xFF, 0xF4, 0x27, 0x10, 0x00, 0x00,   // Q4
+                                    0x1B};                                            // status
+    return protocol::buildDataFrame(0x1F, data);
 }

@@ -41,6 +41,13 @@ protected:
         click("按钮5");
     }
 
+    // Opens COM3 at 115200 and fails the test when the port did not open.
+    void openPortChecked()
+    {
+        openPort();
+        ASSERT_EQ(textOf("按钮5"), QStringLiteral("关闭串口")) << "the port did not open";
+    }
+
     // Sends bytes from the module's side and waits until the tool has taken them all.
     void moduleSends(const std::vector<uint8_t>& bytes)
     {

@@ -2,6 +2,7 @@
 #include "link/frame_decoder.h"
 #include "link/protocol.h"
 #include "link/receive_road.h"
+#include "module_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ using Updates = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
-const Bytes kEulerFrame = {0x5A, 0x5A, 0x08, 0x07, 0x23, 0x28, 0xFF, 0x6A, 0x00, 0xE1, 0xFF, 0x57};
-
 Bytes frame(uint8_t type, const Bytes& data) { return protocol::buildDataFrame(type, data); }
 
 Bytes pair(int16_t v) { return {static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8), static_cast<uint8_t>(v)}; }
@@ -29,19 +28,6 @@ Bytes join(std::initializer_list<Bytes> parts)
     for (const Bytes& p : parts)
         all.insert(all.end(), p.begin(), p.end());
     return all;
-}
-
-// An Euler frame with the angles in hundredths of a degree.
-Bytes eulerFrame(int yaw, int roll, int pitch, uint8_t status = 0xFF)
-{
-    return frame(0x08, join({pair(static_cast<int16_t>(static_cast<uint16_t>(yaw))), pair(static_cast<int16_t>(roll)),
-                             pair(static_cast<int16_t>(pitch)), {status}}));
-}
-
-Bytes quaternionFrame(int q0, int q1, int q2, int q3, uint8_t status = 0x00)
-{
-    return frame(0x10, join({pair(static_cast<int16_t>(q0)), pair(static_cast<int16_t>(q1)),
-                             pair(static_cast<int16_t>(q2)), pair(static_cast<int16_t>(q3)), {status}}));
 }
 
 struct Road {
@@ -128,7 +114,7 @@ TEST(ReceiveRoad, ValueTexts)
          {{"标签accx", "-150"}, {"标签accy", "0"}, {"标签accz", "32767"}}},
         {"status 0x1B", frame(0x00, {0x1B}),
          {{"标签sys校准", "0"}, {"标签gyro校准", "1"}, {"标签acc校准", "2"}, {"标签mag校准", "3"}}},
-        {"quaternion texts", quaternionFrame(7071, -12, 10000, -32768),
+        {"quaternion texts", quaternionFrame(7071, -12, 10000, -32768, 0x00),
          {{"标签q0", "0.7071"}, {"标签q1", "-0.0012"}, {"标签q2", "1.0000"}, {"标签q3", "-3.2768"}}},
     };
     for (const Case& c : cases) {
@@ -497,11 +483,11 @@ TEST(ReceiveRoad, AttitudeSampleFollowsTheTickedSource)
     Road r;
     r.attitude.attitudeSample.angle = 7.0;
     r.feed(kEulerFrame);
-    r.feed(quaternionFrame(7071, 0, 0, 1));
+    r.feed(quaternionFrame(7071, 0, 0, 1, 0x00));
     EXPECT_EQ(r.attitude.attitudeSample.mode, 0) << "no source ticked";
 
     r.inputs.eulerSourceTicked = true;
-    r.feed(quaternionFrame(7071, 0, 0, 1));
+    r.feed(quaternionFrame(7071, 0, 0, 1, 0x00));
     EXPECT_EQ(r.attitude.attitudeSample.mode, 0) << "Euler source, quaternion frame";
     r.feed(kEulerFrame);
     const AttitudeSample& a = r.attitude.attitudeSample;
@@ -513,7 +499,7 @@ TEST(ReceiveRoad, AttitudeSampleFollowsTheTickedSource)
 
     r.inputs.eulerSourceTicked = false;
     r.inputs.quaternionSourceTicked = true;
-    r.feed(quaternionFrame(7071, 1000, -2000, 3000));
+    r.feed(quaternionFrame(7071, 1000, -2000, 3000, 0x00));
     EXPECT_EQ(a.mode, 2);
     EXPECT_EQ(a.u, -0.1);
     EXPECT_EQ(a.v, 0.3);
@@ -552,9 +538,9 @@ TEST(ReceiveRoad, OutOfRangeQuaternionGivesNoNaN)
 {
     Road r;
     r.inputs.quaternionSourceTicked = true;
-    auto shown = asMap(r.feed(quaternionFrame(32767, 0, 0, 5000)));
+    auto shown = asMap(r.feed(quaternionFrame(32767, 0, 0, 5000, 0x00)));
     EXPECT_EQ(shown["标签q0"], "3.2767");
     EXPECT_EQ(r.attitude.attitudeSample.angle, 0.0);
-    r.feed(quaternionFrame(-32768, 0, 0, 5000));
+    r.feed(quaternionFrame(-32768, 0, 0, 5000, 0x00));
     EXPECT_DOUBLE_EQ(r.attitude.attitudeSample.angle, std::acos(-1.0) * 180 / 3.14 * 2);
 }
