@@ -13,10 +13,6 @@
 #include "platform/units.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QEventLoop>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -24,7 +20,6 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -36,15 +31,11 @@ struct Stretch {
 Stretch measure(int seconds)
 {
     const auto before = threadCpuSecondsByKind();
-    runEventsFor(seconds * 1000);
-    const auto after = threadCpuSecondsByKind();
+    delayWithEvents(seconds * 1000);
     Stretch stretch;
-    for (const auto& [kind, cpu] : after) {
-        const auto old = before.find(kind);
-        const double percent = (cpu - (old == before.end() ? 0 : old->second)) * 100.0 / seconds;
-        stretch.byKind[kind] = percent;
+    stretch.byKind = threadSharesSince(before, seconds);
+    for (const auto& [kind, percent] : stretch.byKind)
         stretch.total += percent;
-    }
     return stretch;
 }
 
@@ -73,10 +64,10 @@ int main(int argc, char** argv)
         openPortAsUser(window, port);
     }
 
-    runEventsFor(1000);
+    delayWithEvents(1000);
     const Stretch off = measure(seconds);
     findUnit<QRadioButton>(window, "单选框欧拉角").click();
-    runEventsFor(500);
+    delayWithEvents(500);
     const Stretch on = measure(seconds);
     findUnit<QRadioButton>(window, "单选框1").click();
 

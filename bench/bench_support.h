@@ -1,18 +1,18 @@
 #pragma once
-// What the whole-program benchmarks share: the process's CPU time and memory figures, and the
-// module simulator on its own pseudo-terminal.
+// What the benchmark programs share: a main for Qt benchmarks, the process's CPU time and memory
+// figures, and the module simulator on its own pseudo-terminal.
+#include "platform/delay.h"
 #include "platform/units.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QStringList>
-#include <QTimer>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -53,12 +53,27 @@ inline std::map<std::string, double> threadCpuSecondsByKind()
     return byKind;
 }
 
-// Handles the window thread's events for the given time.
-inline void runEventsFor(int milliseconds)
+// Percent of one core each thread kind used since `before` (taken by threadCpuSecondsByKind),
+// over the given seconds.
+inline std::map<std::string, double> threadSharesSince(const std::map<std::string, double>& before, double seconds)
 {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+    std::map<std::string, double> shares;
+    for (const auto& [kind, cpu] : threadCpuSecondsByKind()) {
+        const auto old = before.find(kind);
+        shares[kind] = (cpu - (old == before.end() ? 0 : old->second)) / seconds * 100;
+    }
+    return shares;
+}
+
+// Runs the registered benchmarks with an application object alive, as their widgets need.
+template <class App = QApplication>
+int runBenchmarksInApp(int argc, char** argv)
+{
+    App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 // Types the port text and "115200 baud" into their boxes and clicks the port button, as a user
@@ -88,18 +103,57 @@ inline long procStatusKb(const char* field)
     return 0;
 }
 
-// Starts module-sim (VELMORA_MODULE_SIM, or the one built beside the benchmarks) with the
-// arguments and maps its pseudo-terminal as COM<comNumber>. Ends the program when it fails.
-inline void startModuleSim(QProcess& sim, const QStringList& arguments, int comNumber)
-{
-    QString program = qEnvironmentVariable("VELMORA_MODULE_SIM");
-    if (program.isEmpty())
-        program = QCoreApplication::applicationDirPath() + "/../tools/module-sim/module-sim";
-    sim.start(program, arguments);
-    if (!sim.waitForStarted() || !sim.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "module simulator did not start: %s\n", qPrintable(program));
-        std::exit(2);
+// module-sim (VELMORA_MODULE_SIM, or the one built beside the benchmarks) with the arguments,
+// its pseudo-terminal mapped as COM<comNumber>; ended with this object. Ends the program when
+// it does not start.
+class ModuleSim {
+public:
+    ModuleSim(const QStringList& arguments, int comNumber)
+    {
+        QString program = qEnvironmentVariable("VELMORA_MODULE_SIM");
+        if (program.isEmpty())
+            program = QCoreApplication::applicationDirPath() + "/../tools/module-sim/module-sim";
+        process_.start(program, arguments);
+        if (!process_.waitForStarted() || !process_.waitForReadyRead(5000)) {
+            std::fprintf(stderr, "module simulator did not start: %s\n", qPrintable(program));
+            std::exit(2);
+        }
+        const QByteArray device = process_.readLine().trimmed();
+        qputenv(("VELMORA_COM" + std::to_string(comNumber)).c_str(), device);
     }
-    const QByteArray device = sim.readLine().trimmed();
-    qputenv(("VELMORA_COM" + std::to_string(comNumber)).c_str(), device);
+    ~ModuleSim()
+    {
+        process_.terminate();
+        process_.waitForFinished(3000);
+    }
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+};
+
+// The figures of the line the simulator writes when its stream ends ("done: … good N … bytes N").
+struct SimSummary {
+    bool done = false;
+    long good = 0;
+    long long bytes = 0;
+};
+
+// The summary in the simulator's log so far; not done until the whole line is there.
+inline SimSummary parseSummary(const QString& log)
+{
+    SimSummary s;
+    const qsizetype at = log.indexOf("done:");
+    const qsizetype end = at >= 0 ? log.indexOf('\n', at) : -1;
+    if (end < 0)
+        return s;
+    const QStringList words = log.mid(at, end - at).split(' ', Qt::SkipEmptyParts);
+    for (int i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] == "good")
+            s.good = words[i + 1].toLong();
+        else if (words[i] == "bytes")
+            s.bytes = words[i + 1].toLongLong();
+    }
+    s.done = true;
+    return s;
 }

@@ -1,10 +1,10 @@
 // Cost of one pass of the curve loop into a real drawing panel: with a new sample and all
 // twelve curves ticked, and with nothing new. Runs without a display:
 //   QT_QPA_PLATFORM=offscreen build/bench/curve_pass_bench
+#include "bench_support.h"
 #include "platform/draw_panel.h"
 #include "plot/curve_renderer.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -52,9 +52,5 @@ BENCHMARK(BM_PassWithNothingNew);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInApp(argc, argv);
 }

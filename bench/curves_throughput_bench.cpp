@@ -4,6 +4,7 @@
 //   xvfb-run -a build/bench/curves_throughput_bench [frames]
 #include "bench_support.h"
 #include "app/main_window.h"
+#include "link/protocol.h"
 #include "platform/dialogs.h"
 #include "platform/units.h"
 #include "plot/curve_plotter.h"
@@ -12,10 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -24,25 +22,13 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <memory>
-#include <unistd.h>
-#include <sys/resource.h>
 
 namespace {
 
-constexpr int kFrameBytes = 30;  // ACC, MAG, GYRO and EULER blocks, status and sum
-
-void printThreadShares(const std::map<std::string, double>& before, const std::map<std::string, double>& after,
-                       double seconds)
-{
-    for (const auto& [name, cpu] : after) {
-        const auto it = before.find(name);
-        const double used = cpu - (it == before.end() ? 0 : it->second);
-        if (used > 0)
-            std::printf("    thread %-16s %.2f%% of a core\n", name.c_str(), used / seconds * 100);
-    }
-}
+// Bytes of each frame both simulators stream (mask 4F: ACC, MAG, GYRO and EULER blocks).
+constexpr long long kFrameBytes = protocol::kFrameOverhead
+    + protocol::wellFormedDataLength(protocol::FrameType::Acc | protocol::FrameType::Mag
+                                     | protocol::FrameType::Gyro | protocol::FrameType::Euler);
 
 // CPU share of one core that the whole process used while `work` ran.
 struct Measured {
@@ -58,40 +44,33 @@ Measured measure(Work work)
     const auto threads = threadCpuSecondsByKind();
     work();
     const double seconds = wall.nsecsElapsed() / 1e9;
-    printThreadShares(threads, threadCpuSecondsByKind(), seconds);
+    for (const auto& [name, share] : threadSharesSince(threads, seconds))
+        if (share > 0)
+            std::printf("    thread %-16s %.2f%% of a core\n", name.c_str(), share);
     return {(processCpuSeconds() - cpu) / seconds, seconds};
 }
 
 // A simulator on its own pseudo-terminal, mapped as COM<number>.
 class Simulator {
 public:
-    Simulator(int comNumber, const QStringList& arguments)
-    {
-        startModuleSim(process_, arguments, comNumber);
-    }
-    ~Simulator()
-    {
-        process_.terminate();
-        process_.waitForFinished(3000);
-    }
+    Simulator(int comNumber, const QStringList& arguments) : sim_(arguments, comNumber) {}
     // Waits for the line the simulator writes when its stream ends; its frame count, or -1.
     long goodFrames(int timeoutMs)
     {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < timeoutMs) {
-            runEventsFor(50);
-            log_ += process_.readAllStandardError();
-            const int at = log_.indexOf(" good ");
-            if (log_.contains("done:") && at >= 0)
-                return std::strtol(log_.constData() + at + 6, nullptr, 10);
+            delayWithEvents(50);
+            log_ += QString::fromLocal8Bit(sim_.process().readAllStandardError());
+            if (const SimSummary summary = parseSummary(log_); summary.done)
+                return summary.good;
         }
         return -1;
     }
 
 private:
-    QProcess process_;
-    QByteArray log_;
+    ModuleSim sim_;
+    QString log_;
 };
 
 class Tool {
@@ -99,7 +78,7 @@ public:
     explicit Tool(ConsoleDialogService& dialogs) : window_(dialogs)
     {
         window_.show();
-        runEventsFor(300);
+        delayWithEvents(300);
     }
 
     template <class T>
@@ -172,9 +151,9 @@ int main(int argc, char** argv)
         tool.unit<QCheckBox>(q.checkBox).click();
     tool.unit<QPushButton>("按钮波形").click();
     tool.openPort("COM1");
-    runEventsFor(500);
+    delayWithEvents(500);
 
-    const Measured idle = measure([] { runEventsFor(5000); });
+    const Measured idle = measure([] { delayWithEvents(5000); });
     std::printf("idle running plotter: %.2f%% of a core over %.1f s\n", idle.cpuShare * 100, idle.wallSeconds);
 
     const uint64_t drawnBefore = tool.samplesDrawn();
@@ -183,7 +162,7 @@ int main(int argc, char** argv)
     const Measured steadyRun = measure([&] {
         tool.send("AA 4F F9");
         sent = steady.goodFrames(int(frames) * 10 + 10000);
-        runEventsFor(200);
+        delayWithEvents(200);
     });
     const uint64_t drawn = tool.samplesDrawn() - drawnBefore;
     const long long received = (tool.receivedBytes() - rxBefore) / kFrameBytes;
@@ -199,7 +178,7 @@ int main(int argc, char** argv)
     const Measured floodRun = measure([&] {
         tool.send("AA 4F F9");
         flood.goodFrames(20000);
-        runEventsFor(200);
+        delayWithEvents(200);
     });
     const long long floodFrames = (tool.receivedBytes() - floodRxBefore) / kFrameBytes;
     std::printf("flood: frames received %lld (%.0f/s), samples drawn %llu (%.0f/s); window thread late "

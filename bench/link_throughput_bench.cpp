@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -30,34 +29,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
-
-namespace {
-
-struct SimSummary {
-    bool done = false;
-    long good = 0;
-    long long bytes = 0;
-};
-
-SimSummary parseSummary(const QString& line)
-{
-    SimSummary s;
-    const QStringList words = line.split(' ', Qt::SkipEmptyParts);
-    for (int i = 0; i + 1 < words.size(); ++i) {
-        if (words[i] == "good")
-            s.good = words[i + 1].toLong();
-        else if (words[i] == "bytes")
-            s.bytes = words[i + 1].toLongLong();
-    }
-    s.done = true;
-    return s;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -72,18 +44,17 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", qPrintable(config.path()), 1);
     QApplication app(argc, argv);
 
-    QProcess sim;
     QStringList simArgs = {"--wait", "--mask", "0", "--seconds", QString::number(seconds)};
     if (mode == "flood")
         simArgs << "--flood";
-    startModuleSim(sim, simArgs, 1);
+    // Before the simulator: its last output can still arrive while it is being ended.
     SimSummary summary;
     QString simErr;
-    QObject::connect(&sim, &QProcess::readyReadStandardError, [&] {
-        simErr += QString::fromLocal8Bit(sim.readAllStandardError());
-        const qsizetype at = simErr.indexOf("done:");
-        if (at >= 0 && simErr.indexOf('\n', at) > 0 && !summary.done)
-            summary = parseSummary(simErr.mid(at, simErr.indexOf('\n', at) - at));
+    ModuleSim sim(simArgs, 1);
+    QObject::connect(&sim.process(), &QProcess::readyReadStandardError, [&] {
+        simErr += QString::fromLocal8Bit(sim.process().readAllStandardError());
+        if (!summary.done)
+            summary = parseSummary(simErr);
     });
 
     ConsoleDialogService dialogs;
@@ -180,7 +151,5 @@ int main(int argc, char** argv)
 
     findUnit<QPushButton>(window, "按钮2").click();
     findUnit<QPushButton>(window, "按钮5").click();
-    sim.terminate();
-    sim.waitForFinished(2000);
     return summary.good == decodedLines && received == summary.bytes ? 0 : 1;
 }

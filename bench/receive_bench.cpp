@@ -125,9 +125,10 @@ void BM_ReceiveRoad(benchmark::State& state)
     ReceiveRoad road(curves, attitude, hex, fakeSecond);
     road.angleStats().statsEnabled = 1;
     const ReceiveRoad::Inputs inputs{true, state.range(0) != 0, false};
+    const std::size_t frameBytes = s.size() / kFrames;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < s.size(); i += 38) {
-            for (std::size_t k = i; k < i + 38; ++k)
+        for (std::size_t i = 0; i < s.size(); i += frameBytes) {
+            for (std::size_t k = i; k < i + frameBytes; ++k)
                 road.processReceivedByte(s[k], inputs);
             road.drainLabelUpdates([](ReadoutLabel, const char*, std::string_view text) {
                 benchmark::DoNotOptimize(text.data());

@@ -13,11 +13,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -26,12 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
-
-namespace {
-
-}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,8 +35,7 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", qPrintable(config.path()), 1);
     QApplication app(argc, argv);
 
-    QProcess sim;
-    startModuleSim(sim, {"--mask", "5F"}, 1);
+    ModuleSim sim({"--mask", "5F"}, 1);
 
     ConsoleDialogService dialogs;
     MainWindow window(dialogs);
@@ -53,7 +44,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the port did not open\n");
         return 1;
     }
-    runEventsFor(3000);   // frames flowing, readouts live: the idle state of an open port
+    delayWithEvents(3000);   // frames flowing, readouts live: the idle state of an open port
 
     findUnit<QLineEdit>(window, "编辑框周期").setText(QString::number(intervalMs));
     findUnit<QRadioButton>(window, "单选框ms").setChecked(true);
@@ -103,7 +94,5 @@ int main(int argc, char** argv)
     std::printf("rss idle %ld kB, peak during recording %ld kB (+%ld kB), before stop %ld kB, after stop %ld kB\n",
                 idleKb, peakKb, peakKb - idleKb, beforeStopKb, procStatusKb("VmRSS:"));
     std::printf("high-water mark before start %ld kB, at end %ld kB\n", idleHwmKb, procStatusKb("VmHWM:"));
-    sim.terminate();
-    sim.waitForFinished(2000);
     return saved.exists() && recordButton.text() == QStringLiteral("开始") ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // Costs of the main window's start-up: the 100-port probe, building the 145 units, and the
 // whole window from construction to shown and closed again. Run under Xvfb.
+#include "bench_support.h"
 #include "app/layout_table.h"
 #include "app/main_window.h"
 #include "app/port_probe.h"
@@ -7,7 +8,6 @@
 #include "platform/dialogs.h"
 #include "platform/serial_port.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QWindow>
@@ -63,9 +63,5 @@ BENCHMARK(windowShownAndClosed)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInApp(argc, argv);
 }

@@ -189,10 +189,8 @@ private:
             return;
         }
         const int rate = rateOf(mask_);
-        if (rate == 0) {
-            nextFrame_ = now;
-            return;
-        }
+        if (rate == 0)
+            return;   // obey() restarts the schedule when a rate is set again
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
         if (now - nextFrame_ > std::chrono::seconds(1))
             nextFrame_ = now;   // the machine stalled: do not burst to catch up
