@@ -1,6 +1,7 @@
 #include "app/layout_table.h"
 
 #include "app/help_text.h"
+#include "link/link_inputs.h"
 
 namespace {
 using enum UnitKind;
@@ -104,8 +105,7 @@ std::vector<UnitSpec> makeTable()
          .items = {"10", "100", "200", "300", "500"}},
         {.name = "选择框11", .kind = CheckBox, .container = C::Window, .rect = {504, 232, 48, 21}, .caption = "自动"},
         {.name = "组合框1", .kind = ComboBox, .container = C::Window, .rect = {552, 232, 104, 20},
-         .items = {"A5 45 EA", "A5 55 FA", "A5 15 BA", "A5 25 CA", "A5 35 DA", "AA 38 E2", "A5 AE 53", "A5 AF 54",
-                   "A5 57 FC"}},
+         .items = link_inputs::presetCommandItems()},
         {.name = "标签33", .kind = Label, .container = C::Window, .rect = {408, 234, 32, 16}, .caption = "T/ms:",
          .font = kBold14},
         {.name = "高级选择夹1", .kind = PageControl, .container = C::Window, .rect = {0, 272, 960, 352}},

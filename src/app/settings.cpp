@@ -1,15 +1,16 @@
 #include "app/settings.h"
 
+#include "link/output_boxes.h"
 #include "platform/text.h"
 #include "platform/text_qt.h"
 #include "platform/units.h"
+#include "record/record_interval.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <cstdlib>
-#include <system_error>
 
 namespace {
 enum class Target { ComboText, EditText, RecordOptions };
@@ -31,22 +32,6 @@ constexpr SettingKey kKeys[] = {
     {"软件配置", "时间单位", nullptr, Target::RecordOptions, false},
     {"软件配置", "文件名", "编辑框4保存文件名", Target::EditText, false},
     {"软件配置", "文件位置", "编辑框3保存位置", Target::EditText, false},
-};
-
-struct OptionBox {
-    uint16_t bit;
-    const char* unit;
-};
-
-// Output-content boxes, ticked for each set bit.
-constexpr OptionBox kOutputBoxes[] = {
-    {0x80, "选择框1"}, {0x40, "选择框2"}, {0x20, "选择框3"}, {0x10, "选择框6"},
-    {0x08, "选择框7"}, {0x04, "选择框8"}, {0x02, "选择框9"}, {0x01, "选择框10"},
-};
-
-// Time-unit radio boxes: the first set bit selects its box.
-constexpr OptionBox kTimeUnitBoxes[] = {
-    {0x100, "单选框ms"}, {0x200, "单选框s"}, {0x400, "单选框min"}, {0x800, "单选框h"},
 };
 
 std::string cp936(const char* utf8)
@@ -96,9 +81,6 @@ uint16_t recordOptionsFromText(std::string_view cp936)
 
 std::optional<IniProfile> qualifyingSettingsFile()
 {
-    std::error_code error;
-    if (!std::filesystem::exists(settingsFile(), error))
-        return std::nullopt;
     auto profile = IniProfile::load(settingsFile());
     if (!profile || profile->sectionNames().size() != 2)
         return std::nullopt;
@@ -127,13 +109,14 @@ void loadSettings(QWidget& window, const IniProfile& profile, uint16_t& recordOp
         else
             setControlText(window, key, text::cp936ToQString(value));
     }
-    for (const OptionBox& box : kOutputBoxes) {
+    for (const OutputBox& box : kOutputBoxes) {
         if (recordOptions & box.bit)
             findUnit<QAbstractButton>(window, box.unit).setChecked(true);
     }
-    for (const OptionBox& box : kTimeUnitBoxes) {
-        if (recordOptions & box.bit) {
-            findUnit<QAbstractButton>(window, box.unit).setChecked(true);
+    // The first set time-unit bit selects its box.
+    for (const TimeUnitBox& box : kTimeUnitBoxes) {
+        if (recordOptions & timeUnitBit(box.unit)) {
+            findUnit<QAbstractButton>(window, box.box).setChecked(true);
             break;
         }
     }

@@ -13,7 +13,7 @@ AttitudeRenderer::AttitudeRenderer(QOffscreenSurface& surface, QSize panelSize) 
 void AttitudeRenderer::setupProjection()
 {
     if (target_.isValid())
-        setupGlProjection(0, 0, target_.size().width(), target_.size().height());
+        setupGlProjection(target_.size().width(), target_.size().height());
 }
 
 QImage AttitudeRenderer::drawPass(int scrollPosition, const AttitudeSample& sample)

@@ -137,9 +137,9 @@ void initGlState()
     renderAttitudeScene();
 }
 
-void setupGlProjection(int x, int y, int width, int height)
+void setupGlProjection(int width, int height)
 {
-    glViewport(x, y, width, height);
+    glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const double r = static_cast<double>(width) / height;

@@ -9,7 +9,7 @@ void initGlState();
 
 // Viewport and an orthographic projection of the panel's shape, the model 3 units in front of
 // the viewer; leaves an identity model-view matrix current.
-void setupGlProjection(int x, int y, int width, int height);
+void setupGlProjection(int width, int height);
 
 // The box with its six coloured faces, the three axis lines and their arrow heads, drawn with
 // the current model-view matrix. It does not clear.

@@ -65,7 +65,7 @@ void AttitudeView::onAttitudeOffSelected()
 void AttitudeView::startView()
 {
     // A stopped thread may still be finishing its last pass: never two threads drawing.
-    joinAttitudeThread();
+    endAttitudeThread();
     surface_ = makeLegacyGlSurface();
     attitudeRunning_.store(1);
     try {
@@ -77,7 +77,7 @@ void AttitudeView::startView()
     }
 }
 
-void AttitudeView::joinAttitudeThread()
+void AttitudeView::endAttitudeThread()
 {
     if (!attitudeThread_.joinable())
         return;
@@ -118,11 +118,6 @@ void AttitudeView::runAttitudeLoop(QOffscreenSurface* surface, QSize panelSize)
         goOn = waitBetweenPasses() && attitudeRunning_.load() == 1;
     }
     renderer.releaseGlContext();
-}
-
-void AttitudeView::endAttitudeThread()
-{
-    joinAttitudeThread();
 }
 
 void AttitudeView::releaseGlContext()

@@ -40,7 +40,6 @@ private:
     void onSourceSelected(const QRadioButton& box);
     void onAttitudeOffSelected();
     void startView();
-    void joinAttitudeThread();
     void runAttitudeLoop(QOffscreenSurface* surface, QSize panelSize);
     // The wait between passes; returns false when a join cut it short and the thread must end.
     bool waitBetweenPasses();

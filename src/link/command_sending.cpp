@@ -8,6 +8,7 @@
 #include "platform/text_qt.h"
 #include "platform/timer_interval.h"
 
+#include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,9 +21,10 @@ bool ModuleLink::portOpenOrTell()
     return false;
 }
 
-void ModuleLink::sendToModule(const QByteArray& bytes)
+void ModuleLink::sendToModule(std::span<const uint8_t> bytes)
 {
-    serial_.send(bytes);   // a failed write is not reported; its bytes count all the same
+    // A failed write is not reported; its bytes count all the same.
+    serial_.send(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     bytesSent_ = link_inputs::addSentBytes(bytesSent_, static_cast<std::size_t>(bytes.size()));
     showTxCount();
 }
@@ -46,8 +48,7 @@ void ModuleLink::sendCommandText()
         dialogs_.showMessageBox(QString::fromUtf8(parsed.message), QString::fromUtf8(parsed.title));
         return;
     }
-    sendToModule(QByteArray(reinterpret_cast<const char*>(parsed.bytes.data()),
-                            static_cast<qsizetype>(parsed.bytes.size())));
+    sendToModule(parsed.bytes);
 }
 
 void ModuleLink::onSendClicked()

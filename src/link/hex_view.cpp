@@ -44,7 +44,6 @@ void ModuleLink::runHexViewLoop()
         if (!hexAppendPending_.load() && hex_.take(taken)) {
             hexAppendPending_ = true;
             postHexSlice(std::make_shared<const std::string>(std::move(taken)), 0);
-            taken = std::string();
         }
         std::this_thread::sleep_for(kHexViewPass);
     } while (hex_.hexViewRunning.load());

@@ -49,6 +49,14 @@ const std::array<CommandPreset, 9>& commandPresets()
     return presets;
 }
 
+std::vector<const char*> presetCommandItems()
+{
+    std::vector<const char*> items;
+    for (const CommandPreset& preset : commandPresets())
+        items.push_back(preset.command);
+    return items;
+}
+
 std::optional<std::string_view> presetDescription(std::string_view commandText)
 {
     for (const CommandPreset& preset : commandPresets()) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace link_inputs {
 
@@ -23,10 +24,12 @@ int32_t autoSendPeriodFromText(std::string_view periodText);
 
 // The command box's preset items and what each one does (UTF-8 descriptions).
 struct CommandPreset {
-    std::string_view command;
+    const char* command;
     std::string_view description;
 };
 const std::array<CommandPreset, 9>& commandPresets();
+// The presets' command texts in their order: the items of the command box.
+std::vector<const char*> presetCommandItems();
 
 // The description of the preset whose command text equals the text byte for byte.
 std::optional<std::string_view> presetDescription(std::string_view commandText);

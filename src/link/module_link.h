@@ -7,13 +7,13 @@
 #include "link/receive_road.h"
 #include "link/shared_records.h"
 
-#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -64,7 +64,7 @@ private:
 
     // Command sending.
     bool portOpenOrTell();
-    void sendToModule(const QByteArray& bytes);
+    void sendToModule(std::span<const uint8_t> bytes);
     void sendCommandText();
     void onSendClicked();
     void onAutoSendTick();
@@ -72,7 +72,6 @@ private:
     void onCommandPresetSelected();
 
     // Module configuration.
-    void sendCommandFrame(uint8_t lead, uint8_t code);
     void onCalibrateClicked();
     void onSetModuleBaudClicked();
     void onWriteOutputConfigClicked();

@@ -23,7 +23,7 @@ void EditBoxAppender::append(const QString& text)
         endPending_ = true;
         return;
     }
-    showEnd();
+    box_.moveCursor(QTextCursor::End);
     box_.insertPlainText(text);
     box_.ensureCursorVisible();
 }

@@ -4,6 +4,9 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QSurfaceFormat>
+
+namespace {
 
 QSurfaceFormat legacyGlFormat()
 {
@@ -18,6 +21,8 @@ QSurfaceFormat legacyGlFormat()
     format.setDepthBufferSize(24);
     return format;
 }
+
+} // namespace
 
 std::unique_ptr<QOffscreenSurface> makeLegacyGlSurface()
 {

@@ -5,14 +5,11 @@
 // worker thread.
 #include <QImage>
 #include <QSize>
-#include <QSurfaceFormat>
 #include <memory>
 
 class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
-
-QSurfaceFormat legacyGlFormat();
 
 // Window thread only (the window system hands out surfaces there).
 std::unique_ptr<QOffscreenSurface> makeLegacyGlSurface();

@@ -17,8 +17,6 @@ public:
     RepaintPacer(QWidget& window, std::chrono::milliseconds interval);
     ~RepaintPacer() override;
 
-    std::chrono::milliseconds interval() const { return interval_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

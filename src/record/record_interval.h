@@ -11,6 +11,16 @@ enum class TimeUnit { None, Milliseconds, Seconds, Minutes, Hours };
 // The unit's bit in recordOptions (0 for None).
 uint16_t timeUnitBit(TimeUnit unit);
 
+// The time-unit radio boxes, in the order of their bits.
+struct TimeUnitBox {
+    TimeUnit unit;
+    const char* box;
+};
+inline constexpr TimeUnitBox kTimeUnitBoxes[] = {
+    {TimeUnit::Milliseconds, "单选框ms"}, {TimeUnit::Seconds, "单选框s"},
+    {TimeUnit::Minutes, "单选框min"}, {TimeUnit::Hours, "单选框h"},
+};
+
 // count of `unit` in milliseconds: exact for ms, otherwise the count as a double times the
 // unit's factor, cut toward zero (beyond the 64-bit range it stays at the range's end).
 // None gives 0.

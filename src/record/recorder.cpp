@@ -20,12 +20,20 @@
 
 namespace {
 
-std::array<QLabel*, 12> findReadouts(QWidget& window)
+std::array<QLabel*, recordedColumnCount> findReadouts(QWidget& window)
 {
-    std::array<QLabel*, 12> labels{};
+    std::array<QLabel*, recordedColumnCount> labels{};
     for (size_t i = 0; i < labels.size(); ++i)
         labels[i] = &findUnit<QLabel>(window, recordColumns[i].label);
     return labels;
+}
+
+std::array<QRadioButton*, std::size(kTimeUnitBoxes)> findUnitBoxes(QWidget& window)
+{
+    std::array<QRadioButton*, std::size(kTimeUnitBoxes)> boxes{};
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = &findUnit<QRadioButton>(window, kTimeUnitBoxes[i].box);
+    return boxes;
 }
 
 }   // namespace
@@ -36,8 +44,7 @@ Recorder::Recorder(QWidget& window, DialogService& dialogs, uint16_t& recordOpti
       link_(link),
       recordButton_(findUnit<QPushButton>(window, "按钮记录")),
       intervalBox_(findUnit<QLineEdit>(window, "编辑框周期")),
-      unitBoxes_{&findUnit<QRadioButton>(window, "单选框ms"), &findUnit<QRadioButton>(window, "单选框s"),
-                 &findUnit<QRadioButton>(window, "单选框min"), &findUnit<QRadioButton>(window, "单选框h")},
+      unitBoxes_(findUnitBoxes(window)),
       nameBox_(findUnit<QLineEdit>(window, "编辑框4保存文件名")),
       folderBox_(findUnit<QLineEdit>(window, "编辑框3保存位置")),
       chartBox_(findUnit<QCheckBox>(window, "选择框折线图")),
@@ -58,11 +65,9 @@ void Recorder::registerHandlers(HandlerRegistry& registry)
 
 TimeUnit Recorder::tickedUnit() const
 {
-    constexpr std::array<TimeUnit, 4> units{TimeUnit::Milliseconds, TimeUnit::Seconds, TimeUnit::Minutes,
-                                            TimeUnit::Hours};
-    for (size_t i = 0; i < units.size(); ++i) {
+    for (size_t i = 0; i < unitBoxes_.size(); ++i) {
         if (unitBoxes_[i]->isChecked())
-            return units[i];
+            return kTimeUnitBoxes[i].unit;
     }
     return TimeUnit::None;
 }
@@ -79,7 +84,7 @@ void Recorder::onRecordButtonClicked()
     if (caption == recordTexts::start)
         startRecording(check.intervalMs);
     else if (caption == recordTexts::stop)
-        stopRecording();
+        stopRecording(false);
 }
 
 void Recorder::startRecording(int intervalMs)
@@ -96,10 +101,10 @@ void Recorder::startRecording(int intervalMs)
     setTimerInterval(recordTimer_, intervalMs);
 }
 
-void Recorder::stopRecording()
+void Recorder::stopRecording(bool closing)
 {
     setTimerInterval(recordTimer_, 0);
-    if (recording_ && !saveRecording(false))
+    if (recording_ && !saveRecording(closing))
         return;   // Halted with every row; a later stop tries again
     recordButton_.setText(recordTexts::start);
 }
@@ -148,7 +153,5 @@ void Recorder::saveOnClose()
 {
     if (recordButton_.text() != recordTexts::stop || !recording_)
         return;
-    setTimerInterval(recordTimer_, 0);
-    if (saveRecording(true))
-        recordButton_.setText(recordTexts::start);
+    stopRecording(true);
 }

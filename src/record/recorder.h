@@ -2,6 +2,7 @@
 // Subsystem 5: timed recording of the shown values into an .xlsx workbook.
 #include "link/shared_records.h"
 #include "record/record_interval.h"
+#include "record/record_sheet.h"
 
 #include <QString>
 
@@ -40,7 +41,8 @@ public:
 private:
     TimeUnit tickedUnit() const;
     void startRecording(int intervalMs);
-    void stopRecording();
+    // Stops the timer and saves; `closing` as for saveRecording.
+    void stopRecording(bool closing);
     // Saves under the path the boxes name now. True when the recording is over (saved, or its
     // workbook could not be written at all); false when it waits, Halted, for another try.
     bool saveRecording(bool closing);
@@ -51,12 +53,12 @@ private:
 
     QPushButton& recordButton_;
     QLineEdit& intervalBox_;
-    std::array<QRadioButton*, 4> unitBoxes_;   // ms, s, min, h
+    std::array<QRadioButton*, std::size(kTimeUnitBoxes)> unitBoxes_;
     QLineEdit& nameBox_;
     QLineEdit& folderBox_;
     QCheckBox& chartBox_;
     QTimer& recordTimer_;
-    std::array<QLabel*, 12> readouts_;
+    std::array<QLabel*, recordedColumnCount> readouts_;
 
     std::unique_ptr<Recording> recording_;   // from the start steps until a save succeeds
 };
