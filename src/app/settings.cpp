@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "link/output_boxes.h"
+#include "platform/small_file.h"
 #include "platform/text.h"
 #include "platform/text_qt.h"
 #include "platform/units.h"
@@ -81,15 +82,21 @@ uint16_t recordOptionsFromText(std::string_view cp936)
 
 std::optional<IniProfile> qualifyingSettingsFile()
 {
-    auto profile = IniProfile::load(settingsFile());
-    if (!profile || profile->sectionNames().size() != 2)
+    const SmallFile file(settingsFile());
+    if (!file.contents())
+        return std::nullopt;
+    IniProfile profile(*file.contents());
+    if (profile.sectionCount() != 2)
         return std::nullopt;
     return profile;
 }
 
 void saveSettings(QWidget& window, uint16_t recordOptions)
 {
-    IniProfile profile = IniProfile::load(settingsFile()).value_or(IniProfile());
+    const SmallFile file(settingsFile());
+    if (!file.replaceable())
+        return;
+    IniProfile profile(file.contents().value_or(std::string()));
     for (const SettingKey& key : kKeys) {
         std::string value = key.target == Target::RecordOptions ? recordOptionsText(recordOptions)
                                                                 : text::qStringToCp936(controlText(window, key));
@@ -97,7 +104,7 @@ void saveSettings(QWidget& window, uint16_t recordOptions)
             value = text::toUpperCase(value);
         profile.setValue(cp936(key.section), cp936(key.key), value);
     }
-    profile.save(settingsFile());
+    file.replace(profile.bytes());
 }
 
 void loadSettings(QWidget& window, const IniProfile& profile, uint16_t& recordOptions)

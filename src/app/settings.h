@@ -19,10 +19,13 @@ std::string recordOptionsText(uint16_t word);
 // The low 16 bits of the text's leading integer; 0 when it has no digits.
 uint16_t recordOptionsFromText(std::string_view cp936);
 
-// The file's contents when it exists and lists exactly two sections; otherwise it is not read.
+// The file's contents when it qualifies (see SmallFile) and lists exactly two sections;
+// otherwise it is not read.
 std::optional<IniProfile> qualifyingSettingsFile();
 
-// Writes the seven keys from the controls; failures are silent.
+// Writes the seven keys from the controls, keeping every other byte of the file; a file that
+// is missing is made, one that does not qualify or may not be written is left as it is.
+// Failures are silent.
 void saveSettings(QWidget& window, uint16_t recordOptions);
 // Restores the seven keys into the controls and recordOptions, then ticks the boxes of its bits.
 void loadSettings(QWidget& window, const IniProfile& file, uint16_t& recordOptions);

@@ -8,43 +8,44 @@
 //   - Writing a key replaces its value in place; a missing key is added after the last line of
 //     its section, a missing section is added at the end of the file. Every other byte of the
 //     file stays as it was; added lines end in CR LF.
+// The profile is kept as the file's bytes and nothing else: reading and writing walk the lines
+// in place, so a line costs nothing beyond its own bytes.
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class IniProfile {
 public:
     static constexpr std::size_t kMaxValueBytes = 10239;
 
     IniProfile() = default;
-    explicit IniProfile(std::string_view bytes);
+    explicit IniProfile(std::string bytes) : bytes_(std::move(bytes)) {}
 
-    // The file's contents, or nothing when it cannot be read (missing, a folder, no right).
-    static std::optional<IniProfile> load(const std::filesystem::path& path);
-    // Writes the whole profile through a temporary file beside it; false when that fails.
-    bool save(const std::filesystem::path& path) const;
+    const std::string& bytes() const { return bytes_; }
 
-    std::string bytes() const;
-
-    // Section names in file order, one per header line.
-    std::vector<std::string> sectionNames() const;
+    // How many section header lines there are (two of the same name count twice).
+    std::size_t sectionCount() const;
     // The key's value, or an empty text when the section, the key or a value is missing.
     std::string value(std::string_view section, std::string_view key) const;
     void setValue(std::string_view section, std::string_view key, std::string_view value);
 
 private:
-    std::optional<std::string> sectionNameOf(std::size_t line) const;
-    std::optional<std::size_t> findSection(std::string_view section) const;
-    std::size_t sectionEnd(std::size_t header) const;
-    std::optional<std::size_t> findKey(std::size_t header, std::string_view key) const;
-    void insertLine(std::size_t at, std::string text);
-
+    // One line: its text is [begin, end) without the line break; the next line starts at next.
     struct Line {
-        std::string text;
-        std::string ending;   // "\r\n", "\n", or empty for a last line without a break
+        std::size_t begin;
+        std::size_t end;
+        std::size_t next;
     };
-    std::vector<Line> lines_;
+    Line lineAt(std::size_t begin) const;
+    std::string_view textOf(const Line& line) const;
+    std::optional<std::string_view> sectionNameOf(const Line& line) const;
+    std::optional<Line> findSection(std::string_view section) const;
+    std::optional<Line> findKey(const Line& header, std::string_view key) const;
+    // Where a new key of the section goes: after its last line that is not blank.
+    std::size_t keyInsertionPoint(const Line& header) const;
+    // Inserts whole lines at a line start (or the end), ending the line before if it has no break.
+    void insertLines(std::size_t at, std::string lines);
+
+    std::string bytes_;
 };

@@ -324,6 +324,13 @@ double toNumber(std::string_view s)
     return negative ? -value : value;
 }
 
+namespace {
+unsigned char upperAscii(unsigned char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+} // namespace
+
 std::string toUpperCase(std::string_view s)
 {
     std::string out(s);
@@ -331,10 +338,29 @@ std::string toUpperCase(std::string_view s)
         auto c = static_cast<unsigned char>(out[i]);
         if (isLeadByte(c) && i + 1 < out.size())
             ++i; // both bytes of a double-byte character stay as they are
-        else if (c >= 'a' && c <= 'z')
-            out[i] = static_cast<char>(c - 'a' + 'A');
+        else
+            out[i] = static_cast<char>(upperAscii(c));
     }
     return out;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto c = static_cast<unsigned char>(a[i]);
+        const auto d = static_cast<unsigned char>(b[i]);
+        if (isLeadByte(c) && i + 1 < a.size()) {
+            // A double-byte character matches only itself, trail byte included.
+            if (c != d || a[i + 1] != b[i + 1])
+                return false;
+            ++i;
+        } else if (upperAscii(c) != upperAscii(d)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string> splitText(std::string_view s, std::string_view separator)

@@ -66,6 +66,8 @@ double toNumber(std::string_view cp936);
 
 // ASCII a..z to A..Z; every other byte, and both bytes of a double-byte character, unchanged.
 std::string toUpperCase(std::string_view cp936);
+// toUpperCase(a) == toUpperCase(b), without making either.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
 
 // Parts of the text between occurrences of `separator` (not empty). An empty part between two
 // separators (or before the first) counts; an empty last part is dropped, so "COM" split at "M"

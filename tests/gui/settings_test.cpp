@@ -1,10 +1,12 @@
 // The settings file through the real window: what teardown writes (bytes in code page 936),
 // what start-up restores into the controls, and files that are odd or broken.
+#include "folder_state.h"
 #include "only_com_ports.h"
 #include "pty_pair.h"
 #include "window_fixture.h"
 
 #include "platform/ini_profile.h"
+#include "platform/small_file.h"
 #include "platform/text.h"
 #include "platform/text_qt.h"
 
@@ -12,9 +14,11 @@
 #include <QComboBox>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -201,9 +205,6 @@ TEST_F(SettingsTest, BadFilesStartTheToolAndKeepEverythingButTheSevenKeys)
     for (char& c : binary)
         c = static_cast<char>(random());
     std::replace(binary.begin(), binary.end(), '[', ' ');   // no section at all: the file is not read
-    std::string huge = usualFile("COM3", "0");
-    for (int i = 0; i < 200000; ++i)
-        huge += "filler" + std::to_string(i) + "=some text that nobody reads\r\n";
     const std::string longValue(10000, 'd');
 
     struct Case {
@@ -213,7 +214,6 @@ TEST_F(SettingsTest, BadFilesStartTheToolAndKeepEverythingButTheSevenKeys)
         QString folderText;   // what 编辑框3保存位置 shows after start-up
     };
     const Case cases[] = {
-        {"huge", huge, "COM3", ""},
         {"binary", binary, "COM3", ""},
         // Two sections whose names are not the ones looked for: read, and every key is missing.
         {"UTF-8 instead of code page 936", "[模块配置]\r\n端口=COM9\r\n[软件配置]\r\n文件位置=/数据\r\n", "", ""},
@@ -231,14 +231,14 @@ TEST_F(SettingsTest, BadFilesStartTheToolAndKeepEverythingButTheSevenKeys)
         EXPECT_TRUE(dialogs.messages.empty());
         closeWindow();
         const std::string saved = savedBytes();
-        // The other lines are all still there; the seven keys hold the controls' texts.
-        for (const std::string& section : IniProfile(c.file).sectionNames()) {
-            EXPECT_NE(saved.find("[" + section + "]"), std::string::npos);
+        // Every line that holds no key is still there; the seven keys hold the controls' texts.
+        std::istringstream lines(c.file);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find('=') == std::string::npos) {
+                EXPECT_NE(saved.find(line), std::string::npos) << line;
+            }
         }
         if (&c == &cases[0]) {
-            EXPECT_EQ(saved, huge);
-        }
-        if (&c == &cases[1]) {
             EXPECT_EQ(saved.substr(0, binary.size()), binary);
         }
         const IniProfile rewritten(saved);
@@ -246,4 +246,79 @@ TEST_F(SettingsTest, BadFilesStartTheToolAndKeepEverythingButTheSevenKeys)
         EXPECT_EQ(rewritten.value(gbk("软件配置"), gbk("文件位置")), text::qStringToCp936(c.folderText));
         openWindow();
     }
+}
+
+// What a close leaves on disk when the settings file, or what lies beside it, is odd or
+// hostile: either the file (or the file its link leads to) gets the new keys with its mode
+// kept, or nothing is written; nothing else changes and no temporary file stays.
+TEST_F(SettingsTest, CloseWritesOnlyWhatItMayAndLeavesNothingElseChanged)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = settingsPath().parent_path();
+    const fs::path elsewhere = configHome() / "dotfiles";
+    const fs::path ini = settingsPath();
+    const fs::path oldTemporary = fs::path(ini.string() + ".new");
+    const fs::path linked = elsewhere / "velmora.ini";
+    const fs::path precious = elsewhere / "precious";
+
+    // Two sections, so start-up reads it; a key of its own, which every save keeps.
+    auto fileNamed = [](const std::string& name) {
+        return gbk("[模块配置]\r\n端口=COM9\r\n波特率=9600 baud\r\n[软件配置]\r\n备注=保留\r\n发送=a5 45 ea\r\n"
+                   "时间间隔=500\r\n时间单位=520\r\n文件名=" + name + "\r\n文件位置=/数据\r\n");
+    };
+    const std::string before = fileNamed("记录表1");
+    const std::string after = fileNamed("新记录");
+    std::string huge = before;
+    while (huge.size() <= SmallFile::kMaxBytes)
+        huge += "\r\n";
+
+    struct Case {
+        const char* name;
+        std::function<void()> plant;   // into empty folders
+        bool read;                     // start-up restores the file's texts
+        fs::path written;              // the file that gets the new keys; empty when none
+    };
+    const Case cases[] = {
+        {"usual file (0640)", [&] { putFile(ini, before, 0640); }, true, ini},
+        {"unreadable (000)", [&] { putFile(ini, before, 0000); }, false, {}},
+        {"read-only (0444)", [&] { putFile(ini, before, 0444); }, true, {}},
+        {"link to a file in another folder", [&] {
+             putFile(linked, before, 0600);
+             fs::create_symlink(linked, ini);
+         },
+         true, linked},
+        {"FIFO at the old temporary name", [&] {
+             putFile(ini, before, 0644);
+             ASSERT_EQ(::mkfifo(oldTemporary.c_str(), 0644), 0);
+         },
+         true, ini},
+        {"link at the old temporary name", [&] {
+             putFile(ini, before, 0644);
+             putFile(precious, "precious", 0644);
+             fs::create_symlink(precious, oldTemporary);
+         },
+         true, ini},
+        {"over 1 MiB", [&] { putFile(ini, huge, 0644); }, false, {}},
+        {"FIFO as the settings file", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0); }, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWindow();
+        fs::remove_all(folder);
+        fs::remove_all(elsewhere);
+        fs::create_directory(folder);
+        fs::create_directory(elsewhere);
+        c.plant();
+        FolderState expected = folderState({folder, elsewhere});
+        if (!c.written.empty())
+            expected[c.written].data = after;
+
+        openWindow();
+        EXPECT_EQ(textOf("组合框2"), c.read ? "COM9" : "COM3");
+        typeText("编辑框4保存文件名", "新记录");
+        closeWindow();
+        EXPECT_EQ(folderState({folder, elsewhere}), expected);
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+    openWindow();
 }

@@ -1,8 +1,6 @@
 #include "platform/ini_profile.h"
 #include "platform/text.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -48,7 +46,21 @@ TEST(IniProfile, ReadsValuesAsTheProfileFunctionsDo)
     };
     for (const Case& c : cases)
         EXPECT_EQ(profile.value(gbk(c.section), gbk(c.key)), gbk(c.value)) << c.section << "/" << c.key;
-    EXPECT_EQ(profile.sectionNames(), (std::vector<std::string>{"Module", gbk("软件配置"), "module"}));
+    EXPECT_EQ(profile.sectionCount(), 3u);   // every header line counts, the repeated name too
+}
+
+TEST(IniProfile, CountsSectionHeaderLines)
+{
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"", 0},
+        {"\r\n\r\n\n", 0},
+        {"[a]", 1},
+        {"[a]\r\n[]\r\n [ b ] \r\n[c] trailing\r\n", 4},
+        {"[x\r\nx]\r\n]x[\r\nk=[v]\r\n", 0},
+        {"[a]\n[A]\n", 2},
+    };
+    for (const auto& [bytes, count] : cases)
+        EXPECT_EQ(IniProfile(bytes).sectionCount(), count) << bytes;
 }
 
 TEST(IniProfile, CaseFoldingLeavesDoubleByteCharactersAlone)
@@ -84,6 +96,10 @@ TEST(IniProfile, WritesInPlaceAndAppendsWhatIsMissing)
     };
     const Case cases[] = {
         {"empty file", "", "A", "k", "v", "[A]\r\nk=v\r\n"},
+        {"blank lines only", "\r\n\n", "A", "k", "v", "\r\n\n[A]\r\nk=v\r\n"},
+        {"a last header without a break", "[a]", "a", "k", "v", "[a]\r\nk=v\r\n"},
+        {"a key after the header when the section is blank", "[a]\r\n\r\n[b]\r\n", "a", "k", "v",
+         "[a]\r\nk=v\r\n\r\n[b]\r\n"},
         {"replaces in place, keeps the key's spelling", "[a]\r\n KEY = old \r\nz=1\r\n", "A", "key", "new",
          "[a]\r\nKEY=new\r\nz=1\r\n"},
         {"adds a key after the section's last line", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n", "a", "k", "v",
@@ -114,25 +130,4 @@ TEST(IniProfile, AnyBytesComeBackUnchanged)
         changed.setValue("x", "y", "z");
         EXPECT_EQ(changed.bytes().substr(0, bytes.size()), bytes);
     }
-}
-
-TEST(IniProfile, FilesThatCannotBeReadOrWritten)
-{
-    const auto folder = std::filesystem::temp_directory_path() / "velmora-ini-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    EXPECT_FALSE(IniProfile::load(folder / "missing.ini"));
-    EXPECT_FALSE(IniProfile::load(folder));
-
-    IniProfile profile;
-    profile.setValue("a", "k", "v");
-    EXPECT_FALSE(profile.save(folder / "no-such-folder" / "x.ini"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "no-such-folder"));
-
-    ASSERT_TRUE(profile.save(folder / "x.ini"));
-    const auto loaded = IniProfile::load(folder / "x.ini");
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->bytes(), "[a]\r\nk=v\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
-    std::filesystem::remove_all(folder);
 }

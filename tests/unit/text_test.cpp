@@ -172,6 +172,31 @@ TEST(ToUpperCase, AsciiLettersOnlyAndNeverATrailByte)
     EXPECT_EQ(toUpperCase(""), "");
 }
 
+TEST(SameIgnoringCase, AgreesWithComparingTheUpperCasedTexts)
+{
+    EXPECT_TRUE(sameIgnoringCase("Com3", "cOM3"));
+    EXPECT_FALSE(sameIgnoringCase("a" + kTrailLetter, "A\x81\x41"));   // trail bytes are never folded
+    EXPECT_FALSE(sameIgnoringCase("com", "com3"));
+    // Short texts from a small pool, so that equal and nearly equal pairs are frequent.
+    std::mt19937 rng(11);
+    const char pool[] = "aAbB\x81\x61\x41\xD6\xD0\xFF";
+    auto draw = [&] {
+        std::string s(rng() % 4, ' ');
+        for (char& c : s)
+            c = pool[rng() % (sizeof pool - 1)];
+        return s;
+    };
+    int equal = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const std::string a = draw();
+        const std::string b = draw();
+        const bool expected = toUpperCase(a) == toUpperCase(b);
+        equal += expected ? 1 : 0;
+        ASSERT_EQ(sameIgnoringCase(a, b), expected) << a << " / " << b;
+    }
+    EXPECT_GT(equal, 500);
+}
+
 TEST(SplitText, PartsBetweenSeparators)
 {
     using Parts = std::vector<std::string>;
