@@ -42,9 +42,10 @@ bool qualifies(const struct stat& info)
 }
 
 // The whole file, or nothing when reading fails or it holds more than `limit` bytes.
-std::optional<std::string> readAtMost(int fd, std::size_t limit)
+std::optional<std::string> readAtMost(int fd, std::size_t expected, std::size_t limit)
 {
     std::string bytes;
+    bytes.reserve(expected);
     std::array<char, 1 << 14> chunk;
     for (;;) {
         const ssize_t got = ::read(fd, chunk.data(), chunk.size());
@@ -119,7 +120,7 @@ void SmallFile::readTarget()
     const Descriptor file(::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !qualifies(info))
         return;
-    contents_ = readAtMost(file.get(), kMaxBytes);
+    contents_ = readAtMost(file.get(), static_cast<std::size_t>(info.st_size), kMaxBytes);
     if (!contents_)
         return;
     mode_ = info.st_mode & 07777;
