@@ -151,7 +151,8 @@ void IniProfile::setValue(std::string_view section, std::string_view key, std::s
 {
     const auto header = findSection(section);
     if (!header) {
-        insertLines(bytes_.size(), "[" + std::string(trimmed(oneLine(section))) + "]\r\n" + entryLine(oneLine(key), value) + "\r\n");
+        const std::string header = "[" + std::string(trimmed(oneLine(section))) + "]\r\n";
+        insertLines(bytes_.size(), header + entryLine(oneLine(key), value) + "\r\n");
         return;
     }
     if (const auto line = findKey(*header, key)) {
