@@ -418,6 +418,37 @@ TEST_F(LayoutTest, OverlappingUnitsDrawTheFirstNamedAbove)
     }
 }
 
+// A label paints its ground, the ground of the page or window it is on where its row gives no
+// colour: 标签2 hides the start of the separator bar under it, and no label shows as a patch.
+TEST_F(LayoutTest, LabelsPaintTheirGround)
+{
+    const auto pixel = [this](QPoint at) { return window().grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0).name(); };
+    showPageOf("标签2");
+    const QPoint label = unit<QWidget>("标签2").mapTo(&window(), QPoint(0, 0));
+    const QPoint bar = unit<QWidget>("外形框2").mapTo(&window(), QPoint(0, 0));
+    const QString ground = pixel(label + QPoint(unit<QWidget>("标签2").width() - 1, 1));
+    for (int x = bar.x(); x < label.x() + unit<QWidget>("标签2").width(); ++x) {
+        for (int y = bar.y(); y < bar.y() + 3; ++y)
+            EXPECT_EQ(pixel({x, y}), ground) << x << "," << y;
+    }
+    EXPECT_EQ(pixel({label.x() + unit<QWidget>("标签2").width(), bar.y() + 1}), "#c0c0c0");
+
+    unit<QWidget>("外形框4").show();
+    for (const UnitSpec& spec : layoutTable()) {
+        if (spec.kind != UnitKind::Label || spec.backColour != kNoColour || spec.hidden)
+            continue;
+        SCOPED_TRACE(spec.name);
+        auto& widget = unit<QLabel>(spec.name);
+        showPageOf(spec.name);
+        EXPECT_TRUE(widget.autoFillBackground());
+        const QPoint corner = widget.mapTo(&window(), QPoint(widget.width() - 1, 1));
+        const QString drawn = pixel(corner);
+        widget.hide();
+        EXPECT_EQ(drawn, pixel(corner));
+        widget.show();
+    }
+}
+
 TEST_F(LayoutTest, HiddenUnitsStayHiddenOnEveryPage)
 {
     auto& pages = unit<QTabWidget>("高级选择夹1");
