@@ -61,8 +61,8 @@ TEST(FolderPickerTest, StartsAtHomeWithTheRootAtHandAndGivesTheChosenFolder)
         SCOPED_TRACE(c.what);
         PickerSeen seen;
         EXPECT_EQ(browseAndAnswer(seen, c.answer), c.result);
-        EXPECT_EQ(seen.title, "保存位置");
-        EXPECT_EQ(seen.startFolder, QDir::homePath());
+        EXPECT_EQ(seen.title.toStdString(), "保存位置");
+        EXPECT_EQ(seen.startFolder.toStdString(), QDir::homePath().toStdString());
         EXPECT_TRUE(seen.sidebar.contains(QUrl::fromLocalFile(QDir::rootPath())));
         EXPECT_TRUE(seen.foldersOnly);
     }
