@@ -20,9 +20,14 @@ packages=(
   python3 python3-openpyxl
 )
 
+# One dpkg-query for all of them; it says nothing of a name it does not know.
+declare -A installed=()
+while read -r state name; do
+  if [ "$state" = ii ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qx 'install ok installed' || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ "${1:-}" = --check ]; then
