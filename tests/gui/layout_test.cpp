@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <optional>
+#include <utility>
 
 namespace {
 QString text(const char* utf8)
@@ -86,19 +88,26 @@ QColor colour(int rgb)
     return QColor::fromRgb(static_cast<QRgb>(rgb));
 }
 
-// The pixels a line of text inks when drawn in the font with its baseline origin at (0, 0).
-// Drawn rather than taken from the font's boxes: a bitmap glyph's box is its whole cell.
-QRect inkOfLine(const QFont& font, const QString& line)
+// A line of text drawn black on white in the font, with its baseline origin at `origin`.
+QImage drawnLine(const QFont& font, const QString& line, QPoint origin)
 {
     const QFontMetrics metrics(font);
-    const QPoint origin(metrics.height(), 2 * metrics.height());
     QImage image(metrics.horizontalAdvance(line) + 3 * metrics.height(), 4 * metrics.height(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(origin, line);
-    painter.end();
+    return image;
+}
+
+// The pixels a line of text inks in the font, from its baseline origin. Drawn rather than taken
+// from the font's boxes: a bitmap glyph's box is its whole cell.
+QRect inkOfLine(const QFont& font, const QString& line)
+{
+    const int height = QFontMetrics(font).height();
+    const QPoint origin(height, 2 * height);
+    const QImage image = drawnLine(font, line, origin);
     QRect ink;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -361,6 +370,30 @@ TEST_F(LayoutTest, EveryCaptionFitsItsUnit)
     if (pages.tabBar()->sizeHint().width() > pages.width())
         cut << QStringLiteral("page titles need %1 px").arg(pages.tabBar()->sizeHint().width());
     EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+}
+
+// The faces are the installed Song and Kai faces, and small regular text is drawn from the Song
+// face's bitmaps: black on white with no grey, where its outlines would smear.
+TEST_F(LayoutTest, CaptionsAreDrawnInTheInstalledFaces)
+{
+    const std::pair<const char*, const char*> faces[] = {
+        {"按钮5", "AR PL UMing CN"}, {"标签17", "AR PL UMing CN"}, {"标签2", "AR PL UMing CN"},
+        {"标签roll", "AR PL UMing CN"}, {"编辑框1", "AR PL UKai CN"},
+    };
+    for (const auto& [name, family] : faces)
+        EXPECT_EQ(QFontInfo(unit<QWidget>(name).font()).family().toStdString(), family) << name;
+    EXPECT_EQ(QFontInfo(unit<QTabWidget>("高级选择夹1").tabBar()->font()).family().toStdString(), "AR PL UMing CN");
+
+    for (const char* name : {"按钮5", "标签17", "选择框4", "选择框gyro_x"}) {
+        auto& widget = unit<QWidget>(name);
+        const QImage drawn = drawnLine(widget.font(), captionOf(widget), QPoint(4, 2 * widget.font().pixelSize()));
+        int grey = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                grey += drawn.pixel(x, y) != qRgb(0, 0, 0) && drawn.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        EXPECT_EQ(grey, 0) << name;
+    }
 }
 
 TEST_F(LayoutTest, WindowPageControlAndStatusBar)
