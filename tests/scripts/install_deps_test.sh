@@ -11,7 +11,7 @@ for tool in apt apt-get; do
   printf '#!/bin/sh\necho "%s $*" >>"%s/called"\nexit 1\n' "$tool" "$stand_in" >"$stand_in/$tool"
   chmod +x "$stand_in/$tool"
 done
-PATH="$stand_in:$PATH" bash "$script"
+PATH="$stand_in:$PATH" bash "$script" || true
 if [ -e "$stand_in/called" ]; then
   echo "install-deps.sh called apt although everything is installed:" >&2
   cat "$stand_in/called" >&2
