@@ -106,7 +106,8 @@ std::vector<UnitSpec> makeTable()
         {.name = "选择框11", .kind = CheckBox, .container = C::Window, .rect = {504, 232, 48, 21}, .caption = "自动"},
         {.name = "组合框1", .kind = ComboBox, .container = C::Window, .rect = {552, 232, 104, 20},
          .items = link_inputs::presetCommandItems()},
-        {.name = "标签33", .kind = Label, .container = C::Window, .rect = {408, 234, 32, 16}, .caption = "T/ms:",
+        // 40 px wide, up to 组合框7: in bold the colon ends one pixel past 32.
+        {.name = "标签33", .kind = Label, .container = C::Window, .rect = {408, 234, 40, 16}, .caption = "T/ms:",
          .font = kBold14},
         {.name = "高级选择夹1", .kind = PageControl, .container = C::Window, .rect = {0, 272, 960, 352}},
         {.name = "状态条1", .kind = StatusBar, .container = C::Window, .rect = {0, 624, 960, 20}},
@@ -169,13 +170,15 @@ std::vector<UnitSpec> makeTable()
         dataValue("标签q2", {712, 184, 96, 32}),
         dataCaption("标签29", {656, 232, 56, 32}, "Q4", true),
         dataValue("标签q3", {712, 232, 96, 32}),
-        dataCaption("标签5", {104, 280, 56, 40}, "ACC校准："),
+        // The calibration captions reach 8 px further left than their column, as the wider
+        // 标签6 does, so that the full-width colon shows whole.
+        dataCaption("标签5", {96, 280, 64, 40}, "ACC校准："),
         dataValue("标签acc校准", {160, 280, 96, 40}),
         dataCaption("标签6", {280, 280, 64, 40}, "GYRO校准："),
         dataValue("标签gyro校准", {344, 280, 96, 40}),
-        dataCaption("标签7", {472, 280, 56, 40}, "MAG校准："),
+        dataCaption("标签7", {464, 280, 64, 40}, "MAG校准："),
         dataValue("标签mag校准", {528, 280, 96, 40}),
-        dataCaption("标签8", {656, 280, 56, 40}, "SYS校准："),
+        dataCaption("标签8", {648, 280, 64, 40}, "SYS校准："),
         dataValue("标签sys校准", {712, 280, 96, 40}),
         {.name = "按钮9", .kind = Button, .container = C::DataPage, .rect = {832, 280, 96, 40}, .caption = "校准"},
 

@@ -21,6 +21,8 @@ protected:
 
 private:
     void alignCanvases();
+    // The colour the style paints inside a page.
+    QColor pageGround() const;
 
     std::vector<QWidget*> canvases_;
 };

@@ -31,6 +31,9 @@ QString text(const char* utf8)
 QWidget* makeLabel(const UnitSpec& spec)
 {
     auto* label = new QLabel(text(spec.caption));
+    // A label paints its ground, the default one where its row gives no colour: it covers what
+    // it is drawn above.
+    label->setAutoFillBackground(true);
     label->setAlignment(spec.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     if (spec.border == Border::Sunken) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

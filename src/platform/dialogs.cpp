@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -15,10 +16,15 @@ void QtDialogService::showMessageBox(const QString& text, const QString& title)
 
 std::optional<QString> QtDialogService::browseForFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QStringLiteral("保存位置"));
-    if (folder.isEmpty())
+    // Opens at the user's home folder, with the root of the file system in the side bar: the
+    // whole tree is one click away.
+    QFileDialog picker(QApplication::activeWindow(), QStringLiteral("保存位置"), QDir::homePath());
+    picker.setFileMode(QFileDialog::Directory);
+    picker.setOption(QFileDialog::ShowDirsOnly);
+    picker.setSidebarUrls({QUrl::fromLocalFile(QDir::rootPath()), QUrl::fromLocalFile(QDir::homePath())});
+    if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty())
         return std::nullopt;
-    return folder;
+    return picker.selectedFiles().front();
 }
 
 void QtDialogService::openWebPage(const QString& address)

@@ -11,7 +11,7 @@ public:
     // Modal box with one OK button.
     virtual void showMessageBox(const QString& text, const QString& title) = 0;
     // The chosen folder, or nothing when the user cancels. The tool's one folder picker is the
-    // recorder's save folder, and is captioned so.
+    // recorder's save folder, and is captioned so. It starts at the user's home folder.
     virtual std::optional<QString> browseForFolder() = 0;
     // Hands the address to the desktop's browser; returns at once, reports nothing.
     virtual void openWebPage(const QString& address) = 0;

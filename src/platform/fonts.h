@@ -1,6 +1,7 @@
 #pragma once
-// Fonts of the window units. Chinese faces named by the layout are mapped to installed ones:
-// the default face is Noto Sans CJK SC, 楷体 is AR PL UKai CN, SimSun is AR PL UMing CN.
+// Fonts of the window units. The layout was drawn for a Song face whose Latin letters are half
+// a Chinese character wide: the default face and SimSun are AR PL UMing CN, 楷体 is AR PL UKai
+// CN; Noto Sans CJK SC only stands in for a character these lack.
 #include <QFont>
 
 enum class FontFace { Default, Kai, Song };

@@ -12,17 +12,25 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <optional>
+#include <utility>
 
 namespace {
 QString text(const char* utf8)
@@ -78,6 +86,99 @@ QStringList itemsOf(QComboBox& combo)
 QColor colour(int rgb)
 {
     return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
+
+// A line of text drawn black on white in the font, with its baseline origin at `origin`.
+QImage drawnLine(const QFont& font, const QString& line, QPoint origin)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(line) + 3 * metrics.height(), 4 * metrics.height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(origin, line);
+    return image;
+}
+
+// The pixels a line of text inks in the font, from its baseline origin. Drawn rather than taken
+// from the font's boxes: a bitmap glyph's box is its whole cell.
+QRect inkOfLine(const QFont& font, const QString& line)
+{
+    const int height = QFontMetrics(font).height();
+    const QPoint origin(height, 2 * height);
+    const QImage image = drawnLine(font, line, origin);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                ink |= QRect(QPoint(x, y) - origin, QSize(1, 1));
+        }
+    }
+    return ink;
+}
+
+// Where a caption's pixels fall when it is drawn in the room with the alignment, in the font.
+// Only the ink has to lie inside the room: the space after the last letter is never drawn.
+QRect inkOf(const QFont& font, const QString& caption, const QRect& room, Qt::Alignment alignment)
+{
+    const QFontMetrics metrics(font);
+    const QStringList lines = caption.split('\n');
+    const QSize block(room.width(), metrics.height() + (lines.size() - 1) * metrics.lineSpacing());
+    int top = QStyle::alignedRect(Qt::LeftToRight, alignment & Qt::AlignVertical_Mask, block, room).top();
+    QRect ink;
+    for (const QString& line : lines) {
+        const QRect lineRoom(room.left(), top, room.width(), metrics.height());
+        const QSize advance(metrics.horizontalAdvance(line), metrics.height());
+        const int left = QStyle::alignedRect(Qt::LeftToRight, alignment & Qt::AlignHorizontal_Mask, advance, lineRoom).left();
+        ink |= inkOfLine(font, line).translated(left, top + metrics.ascent());
+        top += metrics.lineSpacing();
+    }
+    return ink;
+}
+
+// A unit's caption and the room the unit gives it, as its widget draws it: a label's frame and
+// indent, a button's frame, a box's indicator and the gap after it, a group box's frame.
+struct CaptionRoom {
+    QString caption;
+    QRect room;
+    Qt::Alignment alignment;
+};
+
+std::optional<CaptionRoom> captionRoom(QWidget& widget)
+{
+    const auto boxRoom = [](QAbstractButton& button, QStyle::SubElement contents, Qt::Alignment alignment) {
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = button.text();
+        if (auto* push = qobject_cast<QPushButton*>(&button); push && push->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        return CaptionRoom{button.text(), button.style()->subElementRect(contents, &option, &button), alignment};
+    };
+    if (auto* label = qobject_cast<QLabel*>(&widget)) {
+        QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        // A framed label without an indent of its own is indented by half an "x" on its aligned side.
+        const int indent = label->indent() >= 0 ? label->indent()
+            : label->frameWidth() > 0          ? label->fontMetrics().horizontalAdvance(u'x') / 2 - label->margin()
+                                               : 0;
+        if (indent > 0 && (label->alignment() & Qt::AlignLeft))
+            room.setLeft(room.left() + indent);
+        if (indent > 0 && (label->alignment() & Qt::AlignRight))
+            room.setRight(room.right() - indent);
+        return CaptionRoom{label->text(), room, label->alignment()};
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(&widget))
+        return boxRoom(*box, QStyle::SE_CheckBoxContents, Qt::AlignLeft | Qt::AlignVCenter);
+    if (auto* box = qobject_cast<QRadioButton*>(&widget))
+        return boxRoom(*box, QStyle::SE_RadioButtonContents, Qt::AlignLeft | Qt::AlignVCenter);
+    if (auto* button = qobject_cast<QPushButton*>(&widget))
+        return boxRoom(*button, QStyle::SE_PushButtonContents, Qt::AlignCenter);
+    if (auto* group = qobject_cast<QGroupBox*>(&widget)) {
+        const QMargins frame = group->contentsMargins();
+        const QRect room(frame.left(), 0, group->width() - frame.left() - frame.right(), group->fontMetrics().height());
+        return CaptionRoom{group->title(), room, group->alignment() | Qt::AlignTop};
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -200,7 +301,7 @@ TEST_F(LayoutTest, RowsMatchTheWindowDefinition)
         {"标签roll", {576, 80, 88, 32}, "0", 21, true},
         {"标签频率", {328, 216, 56, 40}, "0", 16, true},
         {"按钮5", {864, 8, 88, 40}, "打开串口", 12, false},
-        {"标签33", {408, 234, 32, 16}, "T/ms:", 14, true},
+        {"标签33", {408, 234, 40, 16}, "T/ms:", 14, true},
         {"标签6", {280, 280 + 272, 64, 40}, "GYRO校准：", 14, false},
         {"标签q3", {712, 232 + 272, 96, 32}, "0", 16, true},
         {"按钮波形", {880, 304 + 272, 56, 32}, "显示", 12, false},
@@ -243,6 +344,56 @@ TEST_F(LayoutTest, RowsMatchTheWindowDefinition)
     EXPECT_EQ(heading.maximum(), 360);
     EXPECT_EQ(heading.value(), 180);
     EXPECT_EQ(heading.pageStep(), 1);
+}
+
+// Every caption shows whole in its unit's own font: what the table gives is enough room.
+TEST_F(LayoutTest, EveryCaptionFitsItsUnit)
+{
+    QStringList cut;
+    for (const UnitSpec& spec : layoutTable()) {
+        if (spec.container == Container::None)
+            continue;
+        QWidget& widget = unit<QWidget>(spec.name);
+        const auto fit = captionRoom(widget);
+        if (!fit || fit->caption.isEmpty())
+            continue;
+        const QRect ink = inkOf(widget.font(), fit->caption, fit->room, fit->alignment);
+        if (!fit->room.contains(ink)) {
+            cut << QStringLiteral("%1 \"%2\": drawn at x %3..%4, y %5..%6; room x %7..%8, y %9..%10")
+                       .arg(text(spec.name), fit->caption)
+                       .arg(ink.left()).arg(ink.right()).arg(ink.top()).arg(ink.bottom())
+                       .arg(fit->room.left()).arg(fit->room.right()).arg(fit->room.top()).arg(fit->room.bottom());
+        }
+    }
+    // The page titles share the strip with no scroll arrows.
+    auto& pages = unit<QTabWidget>("高级选择夹1");
+    if (pages.tabBar()->sizeHint().width() > pages.width())
+        cut << QStringLiteral("page titles need %1 px").arg(pages.tabBar()->sizeHint().width());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+}
+
+// The faces are the installed Song and Kai faces, and small regular text is drawn from the Song
+// face's bitmaps: black on white with no grey, where its outlines would smear.
+TEST_F(LayoutTest, CaptionsAreDrawnInTheInstalledFaces)
+{
+    const std::pair<const char*, const char*> faces[] = {
+        {"按钮5", "AR PL UMing CN"}, {"标签17", "AR PL UMing CN"}, {"标签2", "AR PL UMing CN"},
+        {"标签roll", "AR PL UMing CN"}, {"编辑框1", "AR PL UKai CN"},
+    };
+    for (const auto& [name, family] : faces)
+        EXPECT_EQ(QFontInfo(unit<QWidget>(name).font()).family().toStdString(), family) << name;
+    EXPECT_EQ(QFontInfo(unit<QTabWidget>("高级选择夹1").tabBar()->font()).family().toStdString(), "AR PL UMing CN");
+
+    for (const char* name : {"按钮5", "标签17", "选择框4", "选择框gyro_x"}) {
+        auto& widget = unit<QWidget>(name);
+        const QImage drawn = drawnLine(widget.font(), captionOf(widget), QPoint(4, 2 * widget.font().pixelSize()));
+        int grey = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                grey += drawn.pixel(x, y) != qRgb(0, 0, 0) && drawn.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        EXPECT_EQ(grey, 0) << name;
+    }
 }
 
 TEST_F(LayoutTest, WindowPageControlAndStatusBar)
@@ -297,6 +448,37 @@ TEST_F(LayoutTest, OverlappingUnitsDrawTheFirstNamedAbove)
                                                  : container->mapFrom(&unit<QWidget>("高级选择夹1"), overlap.at);
         EXPECT_TRUE(below.geometry().contains(at));
         EXPECT_EQ(container->childAt(at), &above);
+    }
+}
+
+// A label paints its ground, the ground of the page or window it is on where its row gives no
+// colour: 标签2 hides the start of the separator bar under it, and no label shows as a patch.
+TEST_F(LayoutTest, LabelsPaintTheirGround)
+{
+    const auto pixel = [this](QPoint at) { return window().grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0).name(); };
+    showPageOf("标签2");
+    const QPoint label = unit<QWidget>("标签2").mapTo(&window(), QPoint(0, 0));
+    const QPoint bar = unit<QWidget>("外形框2").mapTo(&window(), QPoint(0, 0));
+    const QString ground = pixel(label + QPoint(unit<QWidget>("标签2").width() - 1, 1));
+    for (int x = bar.x(); x < label.x() + unit<QWidget>("标签2").width(); ++x) {
+        for (int y = bar.y(); y < bar.y() + 3; ++y)
+            EXPECT_EQ(pixel({x, y}), ground) << x << "," << y;
+    }
+    EXPECT_EQ(pixel({label.x() + unit<QWidget>("标签2").width(), bar.y() + 1}), "#c0c0c0");
+
+    unit<QWidget>("外形框4").show();
+    for (const UnitSpec& spec : layoutTable()) {
+        if (spec.kind != UnitKind::Label || spec.backColour != kNoColour || spec.hidden)
+            continue;
+        SCOPED_TRACE(spec.name);
+        auto& widget = unit<QLabel>(spec.name);
+        showPageOf(spec.name);
+        EXPECT_TRUE(widget.autoFillBackground());
+        const QPoint corner = widget.mapTo(&window(), QPoint(widget.width() - 1, 1));
+        const QString drawn = pixel(corner);
+        widget.hide();
+        EXPECT_EQ(drawn, pixel(corner));
+        widget.show();
     }
 }
 
