@@ -1,8 +1,8 @@
 #pragma once
 // The window fixture for the recorder's tests: a pseudo-terminal mapped as the module's COM
 // port, a save folder of the test's own, and the steps the tests repeat.
+#include "record_checks.h"
 #include "serial_window_fixture.h"
-#include "workbook_reader.h"
 
 #include "record/record_sheet.h"
 #include "record/recorder.h"
@@ -41,18 +41,10 @@ protected:
     }
 
     // The readout labels as the link would have written them.
-    void showValues(const RecordSheet::Values& values)
+    void showValues(const ShownValues& values)
     {
         for (size_t i = 0; i < values.size(); ++i)
             unit<QLabel>(recordColumns[i].label).setText(values[i]);
-    }
-
-    static RecordSheet::Values valuesOf(int seed)
-    {
-        RecordSheet::Values values;
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = i < 3 ? QString::number(seed + 0.25 * double(i) - 1.5, 'f', 2) : QString::number(seed * 100 - int(i));
-        return values;
     }
 
     // One tick of the record timer, as the timer raises it.
@@ -68,22 +60,6 @@ protected:
         std::vector<RecordingDialogs::Message> shown;
         shown.swap(dialogs.messages);
         return shown;
-    }
-
-    // Sheet `index` of the saved workbook as openpyxl reads it (fails the test when unreadable).
-    static QJsonObject sheetOf(const QString& path, int index = 0)
-    {
-        QString error;
-        const QJsonObject book = readWorkbook(path, &error);
-        EXPECT_FALSE(book.isEmpty()) << error.toStdString();
-        return book[QStringLiteral("sheets")].toArray().at(index).toObject();
-    }
-
-    static QJsonArray rowsOf(const QJsonObject& sheet) { return sheet[QStringLiteral("rows")].toArray(); }
-
-    static QJsonArray cellOf(const QJsonObject& sheet, int row, int column)
-    {
-        return rowsOf(sheet).at(row - 1).toArray().at(column).toArray();   // empty when absent
     }
 
     QTemporaryDir saveDir;
