@@ -1,12 +1,13 @@
 #include "platform/xlsx_check.h"
 
+#include "platform/xml_part_scan.h"
+
 #include <QFile>
 
 #include <zlib.h>
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,72 +40,6 @@ uint64_t le64(const unsigned char* p)
     return uint64_t(le32(p)) | (uint64_t(le32(p + 4)) << 32);
 }
 
-// What one part inflates to, looked at as it streams past: size, checksum, its first bytes
-// (for the root element's name), its last bytes and the rows it opens.
-class PartScan {
-public:
-    void add(const unsigned char* data, size_t size)
-    {
-        crc_ = crc32_z(crc_, data, size);
-        size_ += size;
-        const std::string_view piece(reinterpret_cast<const char*>(data), size);
-        if (head_.size() < headSize)
-            head_.append(piece.substr(0, headSize - head_.size()));
-        // Row tags may straddle two pieces: search the end of the last piece with this one.
-        std::string window = carry_;
-        window.append(piece.substr(0, std::min(piece.size(), rowTag.size())));
-        rows_ += count(window);
-        rows_ += count(piece);
-        const size_t keep = std::min(piece.size(), rowTag.size() - 1);
-        carry_.assign(piece.substr(piece.size() - keep));
-        tail_.append(piece.substr(piece.size() - std::min(piece.size(), tailSize)));
-        if (tail_.size() > tailSize)
-            tail_.erase(0, tail_.size() - tailSize);
-    }
-
-    uint32_t crc() const { return uint32_t(crc_); }
-    uint64_t size() const { return size_; }
-    long rows() const { return rows_; }
-
-    // The text ends, but for blanks, with the closing tag of the element it opens first.
-    bool closesItsRoot() const
-    {
-        size_t at = 0;
-        while ((at = head_.find('<', at)) != std::string::npos && at + 1 < head_.size()
-               && (head_[at + 1] == '?' || head_[at + 1] == '!'))
-            ++at;
-        if (at == std::string::npos)
-            return false;
-        const size_t nameEnd = head_.find_first_of(" \t\r\n/>", at + 1);
-        if (nameEnd == std::string::npos || nameEnd == at + 1)
-            return false;
-        const std::string closing = "</" + head_.substr(at + 1, nameEnd - at - 1) + ">";
-        const size_t last = tail_.find_last_not_of(" \t\r\n");
-        return last != std::string::npos && last + 1 >= closing.size()
-            && tail_.compare(last + 1 - closing.size(), closing.size(), closing) == 0;
-    }
-
-private:
-    static constexpr std::string_view rowTag = "<row ";
-    static constexpr size_t headSize = 512;
-    static constexpr size_t tailSize = 256;
-
-    static long count(std::string_view text)
-    {
-        long found = 0;
-        for (size_t at = text.find(rowTag); at != std::string_view::npos; at = text.find(rowTag, at + 1))
-            ++found;
-        return found;
-    }
-
-    uLong crc_ = crc32_z(0, nullptr, 0);
-    uint64_t size_ = 0;
-    long rows_ = 0;
-    std::string head_;
-    std::string tail_;
-    std::string carry_;
-};
-
 class ZipReader {
 public:
     explicit ZipReader(const QString& path) : file_(path) { open_ = file_.open(QIODevice::ReadOnly); }
@@ -116,7 +51,7 @@ public:
     // The end-of-directory record that closes the file.
     bool readEndRecord(unsigned char* into) { return file_.seek(file_.size() - endRecordSize) && read(into, endRecordSize); }
     // Inflates the `compressed` bytes of a deflated part through the scan.
-    bool scanPart(uint64_t compressed, PartScan& scan)
+    bool scanPart(uint64_t compressed, XmlPartScan& scan)
     {
         z_stream z{};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
@@ -139,7 +74,7 @@ public:
             status = inflate(&z, Z_NO_FLUSH);
             if (status != Z_OK && status != Z_STREAM_END)
                 return false;
-            scan.add(out_.data(), out_.size() - z.avail_out);
+            scan.add(std::string_view(reinterpret_cast<const char*>(out_.data()), out_.size() - z.avail_out));
         }
         return compressed == 0 && z.avail_in == 0;
     }
@@ -211,8 +146,8 @@ bool xlsxComplete(const QString& path, const std::vector<int>& sheetRows)
             }
             at += 4 + length;
         }
-        PartScan scan;
-        if (!zip.scanPart(compressed, scan) || scan.size() != size || scan.crc() != crc || !scan.closesItsRoot())
+        XmlPartScan scan;
+        if (!zip.scanPart(compressed, scan) || scan.size() != size || scan.crc32() != crc || !scan.closesItsRoot())
             return false;
         if (const int sheet = sheetNumber(name)) {
             if (size_t(sheet) > sheetRows.size() || sheetSeen[size_t(sheet - 1)] || scan.rows() != sheetRows[size_t(sheet - 1)])

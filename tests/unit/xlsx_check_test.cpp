@@ -1,6 +1,7 @@
 // The read-back check of a finished workbook: whole ones pass; ones cut short, with rows lost
 // in the middle, or damaged on disk do not.
 #include "platform/xlsx_check.h"
+#include "platform/xml_part_scan.h"
 #include "record/record_build.h"
 
 #include "record_checks.h"
@@ -14,6 +15,43 @@
 #include <cstdlib>
 
 namespace {
+
+TEST(XmlPartScan, SeesTheSameWhereverThePiecesAreCut)
+{
+    const std::string text = "<?xml version=\"1.0\"?>\n<worksheet x=\"1\"><sheetData><row r=\"1\"><c/></row>"
+                             "<row r=\"2\"/><rows/><row r=\"3\"></row></sheetData></worksheet>\n";
+    XmlPartScan whole;
+    whole.add(text);
+    EXPECT_EQ(whole.rows(), 3);
+    EXPECT_TRUE(whole.closesItsRoot());
+    EXPECT_EQ(whole.size(), text.size());
+    for (size_t i = 0; i <= text.size(); ++i) {
+        for (size_t j = i; j <= text.size(); ++j) {
+            XmlPartScan cut;
+            cut.add(std::string_view(text).substr(0, i));
+            cut.add(std::string_view(text).substr(i, j - i));
+            cut.add(std::string_view(text).substr(j));
+            ASSERT_EQ(cut.rows(), 3) << i << " " << j;
+            ASSERT_TRUE(cut.closesItsRoot()) << i << " " << j;
+            ASSERT_EQ(cut.crc32(), whole.crc32()) << i << " " << j;
+        }
+    }
+    XmlPartScan bytes;
+    for (char c : text)
+        bytes.add(std::string_view(&c, 1));
+    EXPECT_EQ(bytes.rows(), 3);
+    EXPECT_TRUE(bytes.closesItsRoot());
+
+    const std::vector<std::pair<const char*, bool>> ends{
+        {"<worksheet><row r=\"1\"/></workshe", false}, {"<worksheet></sheetData>", false}, {"", false},
+        {"<?xml?>", false}, {"<worksheet><c/>", false}, {"<?xml?><worksheet a=\"1\"/>\n", true},
+        {"<worksheet>\n</worksheet>  \n", true}};
+    for (const auto& [part, whole] : ends) {
+        XmlPartScan scan;
+        scan.add(part);
+        EXPECT_EQ(scan.closesItsRoot(), whole) << part;
+    }
+}
 
 class XlsxCheck : public ::testing::Test {
 protected:
