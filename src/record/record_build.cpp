@@ -12,10 +12,11 @@
 
 namespace {
 
-// Sheet text per journal byte, for each of the library's two temporary copies of it, with room
-// to spare; and a floor for the parts every workbook has.
+// Sheet text per journal byte (about 4.3 measured), for each of the library's two temporary
+// copies of it, with room to spare; and room for the parts every workbook has and the finished
+// file of a short recording.
 constexpr uint64_t sheetBytesPerJournalByte = 6;
-constexpr uint64_t fixedBytes = 1 << 20;
+constexpr uint64_t fixedBytes = 256 << 10;
 
 int writeWorkbook(const QString& journal, const QString& path, bool withCharts, int rowsPerSheet)
 {

@@ -4,9 +4,9 @@
 #include "platform/dialogs.h"
 #include "platform/timer_interval.h"
 #include "platform/units.h"
+#include "record/record_folders.h"
 #include "record/record_texts.h"
 #include "record/record_time_text.h"
-#include "record/record_folders.h"
 #include "record/recording.h"
 #include "record/workbook_path.h"
 

@@ -87,6 +87,7 @@ QString saveFailureReason(int error)
     case EILSEQ: return QStringLiteral("文件名无效");
     case ENOMEM: return QStringLiteral("内存不足");
     case EBADMSG: return QStringLiteral("记录文件已损坏");
+    case EIO: return QStringLiteral("磁盘读写出错");
     default: return QStringLiteral("读写出错（错误码 %1）").arg(error);
     }
 }

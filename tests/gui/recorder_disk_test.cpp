@@ -83,13 +83,7 @@ TEST_P(RecorderDisk, AWriteThatFailsIsSaidOnceAndEveryRowBeforeItIsSaved)
 
 TEST_P(RecorderDisk, FullAtTheStopStaysHaltedUntilAStopAfterSpaceIsFreed)
 {
-    ASSERT_NO_FATAL_FAILURE(openPortChecked());
-    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("stop"));
-    click("按钮记录");
-    for (int i = 0; i < 3; ++i) {
-        showValues(sampleValues(i));
-        tick();
-    }
+    ASSERT_NO_FATAL_FAILURE(recordSampleRows(QStringLiteral("stop"), 3));
     disk->fill();
     const QString expected = QStringLiteral("保存失败：") + savePath(QStringLiteral("stop")) + QStringLiteral("\n磁盘空间不足");
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -113,13 +107,7 @@ TEST_P(RecorderDisk, FullAtTheStopStaysHaltedUntilAStopAfterSpaceIsFreed)
 
 TEST_P(RecorderDisk, ClosingOnAFullDiskKeepsTheJournalAndSaysWhere)
 {
-    ASSERT_NO_FATAL_FAILURE(openPortChecked());
-    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("closed"));
-    click("按钮记录");
-    for (int i = 0; i < 2; ++i) {
-        showValues(sampleValues(i));
-        tick();
-    }
+    ASSERT_NO_FATAL_FAILURE(recordSampleRows(QStringLiteral("closed"), 2));
     disk->fill();
     closeWindow();
     ASSERT_EQ(dialogs.messages.size(), 1u);

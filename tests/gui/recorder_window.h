@@ -50,6 +50,20 @@ protected:
     // One tick of the record timer, as the timer raises it.
     void tick() { window().recorder().onRecordTick(); }
 
+    // Opens the port and records `rows` rows of sampleValues(0), (1), … into the save folder
+    // under `name`, ticking by hand (the interval is an hour).
+    void recordSampleRows(const QString& name, int rows)
+    {
+        ASSERT_NO_FATAL_FAILURE(openPortChecked());
+        setUp(QStringLiteral("1"), "单选框h", saveDir.path(), name);
+        click("按钮记录");
+        ASSERT_EQ(caption(), QStringLiteral("停止"));
+        for (int i = 0; i < rows; ++i) {
+            showValues(sampleValues(i));
+            tick();
+        }
+    }
+
     QTimer& recordTimer() { return unit<QTimer>("时钟1"); }
     QString caption() { return textOf("按钮记录"); }
     QString savePath(const QString& name) const { return saveDir.filePath(name + QStringLiteral(".xlsx")); }
