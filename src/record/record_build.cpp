@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -17,6 +20,13 @@ namespace {
 // file of a short recording.
 constexpr uint64_t sheetBytesPerJournalByte = 6;
 constexpr uint64_t fixedBytes = 256 << 10;
+
+// Room the build needs beside the workbook: the library's row file and sheet text, and the
+// finished file.
+uint64_t buildSpaceNeeded(long long journalBytes)
+{
+    return uint64_t(std::max(journalBytes, 0LL)) * sheetBytesPerJournalByte * 2 + fixedBytes;
+}
 
 int writeWorkbook(const QString& journal, const QString& path, bool withCharts, int rowsPerSheet)
 {
@@ -47,11 +57,6 @@ int writeWorkbook(const QString& journal, const QString& path, bool withCharts, 
 }
 
 }   // namespace
-
-uint64_t buildSpaceNeeded(long long journalBytes)
-{
-    return uint64_t(std::max(journalBytes, 0LL)) * sheetBytesPerJournalByte * 2 + fixedBytes;
-}
 
 int buildRecordWorkbook(const QString& journal, const QString& path, bool withCharts, int rowsPerSheet)
 {
