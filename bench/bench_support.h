@@ -30,6 +30,14 @@ inline double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Context switches of the whole process so far, voluntary and forced.
+inline long processContextSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
 // CPU seconds used so far by each thread of the process, summed by thread kind: the thread's
 // name without digits, so that numbered worker threads (llvmpipe-0, llvmpipe-1 …) count together.
 inline std::map<std::string, double> threadCpuSecondsByKind()

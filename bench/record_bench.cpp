@@ -1,4 +1,4 @@
-// Recording throughput and the stop-to-file time of a long recording with charts.
+// The cost of a row at each tick and the stop-to-file time of a long recording with charts.
 // Run: build/bench/record_bench --benchmark_counters_tabular=true
 #include "bench_support.h"
 #include "record/recording.h"
@@ -12,9 +12,9 @@
 
 namespace {
 
-RecordSheet::Values sampleValues(int tick)
+ShownValues sampleValues(int tick)
 {
-    RecordSheet::Values values;
+    ShownValues values;
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = i < 3 ? QString::number((tick % 36000) / 100.0 - 180.0, 'f', 2) : QString::number((tick * 7 + int(i)) % 4000 - 2000);
     return values;
@@ -22,7 +22,7 @@ RecordSheet::Values sampleValues(int tick)
 
 const QString timeText = QStringLiteral("2024年3月5日14时7分9秒");
 
-// One tick's row: fourteen cells streamed to the sheet's temporary file.
+// One tick's row: its line written to the row journal.
 void BM_AppendRow(benchmark::State& state)
 {
     std::unique_ptr<Recording> recording = Recording::start();
@@ -33,7 +33,8 @@ void BM_AppendRow(benchmark::State& state)
 }
 BENCHMARK(BM_AppendRow);
 
-// Rows recorded first (not timed), then the stop: charts, the workbook file, the move.
+// Rows recorded first (not timed), then the stop: the workbook built from the journal, with
+// or without charts, checked back, and moved to its path.
 void BM_StopToFile(benchmark::State& state)
 {
     const int rows = int(state.range(0));

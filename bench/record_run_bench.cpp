@@ -1,7 +1,8 @@
 // Whole-program recording run: the real main window, the module simulator streaming every
 // block at 100 frames/s on a pseudo-terminal, and a recording at the given interval until it
-// holds the given number of data rows, with charts. Reports the tool's memory before, during
-// and after the recording and the time of the stop click (charts, workbook file, move).
+// holds the given number of data rows, with charts. Reports the tool's memory, CPU share and
+// context switches before and during the recording, the row journal's size, and the time of
+// the stop click (workbook built from the journal, checked back, moved to its path).
 //
 //   xvfb-run -a build/bench/record_run_bench [rows=60000] [interval_ms=10]
 //
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 int main(int argc, char** argv)
 {
@@ -44,7 +48,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the port did not open\n");
         return 1;
     }
+    const auto measureFrom = [] { return std::tuple(processCpuSeconds(), processContextSwitches(), QDateTime::currentMSecsSinceEpoch()); };
+    const auto report = [](const char* what, const auto& from) {
+        const auto [cpu, switches, ms] = from;
+        const double seconds = double(QDateTime::currentMSecsSinceEpoch() - ms) / 1000.0;
+        std::printf("%s: CPU %.1f %% of a core, %.0f context switches/s over %.1f s\n", what,
+                    100.0 * (processCpuSeconds() - cpu) / seconds, double(processContextSwitches() - switches) / seconds,
+                    seconds);
+    };
+    const auto idleFrom = measureFrom();
     delayWithEvents(3000);   // frames flowing, readouts live: the idle state of an open port
+    report("port open, no recording", idleFrom);
 
     findUnit<QLineEdit>(window, "编辑框周期").setText(QString::number(intervalMs));
     findUnit<QRadioButton>(window, "单选框ms").setChecked(true);
@@ -64,6 +78,7 @@ int main(int argc, char** argv)
     const long idleHwmKb = procStatusKb("VmHWM:");
     QElapsedTimer wall;
     wall.start();
+    const auto recordingFrom = measureFrom();
     sampler.start(100);
     recordButton.click();
     if (recordButton.text() != QStringLiteral("停止")) {
@@ -72,7 +87,7 @@ int main(int argc, char** argv)
     }
     long nextReport = 10000;
     while (ticks < rows) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);   // blocks until the next event
         if (ticks >= nextReport) {
             std::printf("rows=%ld t=%.1fs rss=%ld kB\n", ticks, wall.elapsed() / 1000.0, procStatusKb("VmRSS:"));
             std::fflush(stdout);
@@ -80,6 +95,13 @@ int main(int argc, char** argv)
         }
     }
     sampler.stop();
+    report("recording", recordingFrom);
+    const QStringList journals = QDir(QDir::tempPath()).entryList({"velmora-record-*"}, QDir::Dirs);
+    for (const QString& folder : journals) {
+        const QFileInfo journal(QDir::tempPath() + "/" + folder + "/rows.csv");
+        if (journal.exists())
+            std::printf("journal %s: %lld bytes\n", qPrintable(journal.filePath()), journal.size());
+    }
     const long beforeStopKb = procStatusKb("VmRSS:");
     const double recordSeconds = wall.elapsed() / 1000.0;
     QElapsedTimer stopClock;

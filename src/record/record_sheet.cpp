@@ -1,5 +1,7 @@
 #include "record/record_sheet.h"
 
+#include <charconv>
+
 const std::array<RecordColumn, recordedColumnCount> recordColumns{{
     {"标签roll", "roll/度", "横滚角图", 500, 150},
     {"标签pitch", "pitch/度", "俯仰角图", 950, 150},
@@ -33,6 +35,11 @@ QString sheetName(int index)
 
 }   // namespace
 
+int sheetRowNumber(long long index, int rowsPerSheet)
+{
+    return int(index % (rowsPerSheet - 1)) + 2;
+}
+
 RecordSheet::RecordSheet(Workbook& workbook, int rowsPerSheet) : workbook_(workbook), rowsPerSheet_(rowsPerSheet)
 {
     startSheet();
@@ -42,9 +49,9 @@ void RecordSheet::startSheet()
 {
     ++sheetIndex_;
     sheet_ = workbook_.addSheet(sheetName(sheetIndex_));
-    workbook_.writeCell(sheet_, 0, numberColumn, QStringLiteral("数量"));
+    workbook_.writeCell(sheet_, 0, numberColumn, QString::fromUtf8(numberHeader));
     workbook_.setColumnWidth(sheet_, timeColumn, timeColumnWidth);
-    workbook_.writeCell(sheet_, 0, timeColumn, QStringLiteral("记录时间"), Workbook::Alignment::Centre);
+    workbook_.writeCell(sheet_, 0, timeColumn, QString::fromUtf8(timeHeader), Workbook::Alignment::Centre);
     for (int i = 0; i < recordedColumnCount; ++i) {
         const int column = firstValueColumn + i;
         if (column == pitchColumn)
@@ -55,16 +62,26 @@ void RecordSheet::startSheet()
     recordRow_ = 1;
 }
 
-void RecordSheet::appendRow(const QString& time, const Values& values)
+void RecordSheet::appendRow(std::string_view time, const Values& values)
 {
-    if (recordRow_ >= rowsPerSheet_)
+    const int number = sheetRowNumber(rowsTaken_++, rowsPerSheet_);
+    if (number == 2 && recordRow_ > 1)
         startSheet();
-    ++recordRow_;
+    recordRow_ = number;
     const int row = recordRow_ - 1;   // zero-based
-    workbook_.writeCell(sheet_, row, numberColumn, QString::number(recordRow_));
+    char digits[12];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), recordRow_).ptr;
+    workbook_.writeCell(sheet_, row, numberColumn, std::string_view(digits, size_t(end - digits)));
     workbook_.writeCell(sheet_, row, timeColumn, time);
     for (int i = 0; i < recordedColumnCount; ++i)
         workbook_.writeCell(sheet_, row, firstValueColumn + i, values[size_t(i)]);
+}
+
+std::vector<int> RecordSheet::rowsPerSheet() const
+{
+    std::vector<int> rows(size_t(sheetIndex_ + 1), rowsPerSheet_);
+    rows.back() = recordRow_;
+    return rows;
 }
 
 void RecordSheet::addCharts()

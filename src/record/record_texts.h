@@ -13,6 +13,9 @@ inline const QString nameEmpty = QStringLiteral("文件名不能为空");
 inline const QString fileExists = QStringLiteral("该路径存在文件名相同，请更改文件文件名或路径");
 inline const QString saveFailed = QStringLiteral("保存失败：");
 inline const QString keptAt = QStringLiteral("记录已保留在：");
+inline const QString journalLost = QStringLiteral("临时记录文件已丢失");
+// %1 the reason, %2 the rows kept.
+inline const QString writeFailed = QStringLiteral("记录写入失败：%1\n记录已暂停，已记录的 %2 行已保留，点击“停止”保存。");
 inline const QString start = QStringLiteral("开始");
 inline const QString stop = QStringLiteral("停止");
 }   // namespace recordTexts

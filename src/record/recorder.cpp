@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/timer_interval.h"
 #include "platform/units.h"
+#include "record/record_folders.h"
 #include "record/record_texts.h"
 #include "record/record_time_text.h"
 #include "record/recording.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +53,9 @@ Recorder::Recorder(QWidget& window, DialogService& dialogs, uint16_t& recordOpti
       recordTimer_(findUnit<QTimer>(window, "时钟1")),
       readouts_(findReadouts(window))
 {
+    // Folders left empty by an earlier run; one holding the journal of a recording that was
+    // never saved stays for the user.
+    removeEmptyRecordFolders(QDir::tempPath());
 }
 
 Recorder::~Recorder() = default;
@@ -97,7 +102,7 @@ void Recorder::startRecording(int intervalMs)
     recordButton_.setText(recordTexts::stop);
     recording_ = Recording::start();
     if (!recording_)
-        return;   // Not started: no workbook could be made; the next stop click returns to Idle
+        return;   // Not started: nothing can be written; the next stop click returns to Idle
     setTimerInterval(recordTimer_, intervalMs);
 }
 
@@ -119,7 +124,7 @@ bool Recorder::saveRecording(bool closing)
     }
     QString message = result.message;
     if (result.outcome == Recording::Outcome::Kept && closing)
-        message += u'\n' + recordTexts::keptAt + recording_->keepFinishedFile();
+        message += u'\n' + recordTexts::keptAt + recording_->keep();
     dialogs_.showMessageBox(message, recordTexts::boxTitle);
     if (result.outcome == Recording::Outcome::Lost) {
         recording_.reset();
@@ -133,10 +138,16 @@ void Recorder::onRecordTick()
     if (recordButton_.text() != recordTexts::stop || !recording_)
         return;
     const QString time = recordTimeText(QDateTime::currentDateTime());
-    RecordSheet::Values values;
+    ShownValues values;
     for (size_t i = 0; i < readouts_.size(); ++i)
         values[i] = readouts_[i]->text();
-    recording_->appendRow(time, values);
+    if (const int error = recording_->appendRow(time, values)) {
+        // Halted with every row written so far; the stopped timer brings no further tick, so
+        // this is said once.
+        setTimerInterval(recordTimer_, 0);
+        dialogs_.showMessageBox(recordTexts::writeFailed.arg(saveFailureReason(error)).arg(recording_->rows()),
+                                recordTexts::boxTitle);
+    }
 }
 
 void Recorder::onBrowseSaveFolderClicked()

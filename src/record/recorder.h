@@ -35,7 +35,8 @@ public:
     void onBrowseSaveFolderClicked();
     void onOpenSaveFolderClicked();
 
-    // Teardown: a recording still open is saved as a stop click would save it.
+    // Teardown: a recording still open is saved as a stop click would save it; when that save
+    // fails, its folder stays on disk and the message says where.
     void saveOnClose();
 
 private:
@@ -44,7 +45,7 @@ private:
     // Stops the timer and saves; `closing` as for saveRecording.
     void stopRecording(bool closing);
     // Saves under the path the boxes name now. True when the recording is over (saved, or its
-    // workbook could not be written at all); false when it waits, Halted, for another try.
+    // journal is gone); false when it waits, Halted, for another try.
     bool saveRecording(bool closing);
 
     DialogService& dialogs_;

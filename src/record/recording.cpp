@@ -1,20 +1,15 @@
 #include "record/recording.h"
 
+#include "platform/append_file.h"
+#include "platform/workbook.h"
+#include "record/record_build.h"
+#include "record/record_folders.h"
 #include "record/record_texts.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cerrno>
-#include <cstring>
-
-namespace {
-
-QString workbookFile(const QTemporaryDir& folder)
-{
-    return folder.filePath(QStringLiteral("recording.xlsx"));
-}
-
-}   // namespace
 
 std::unique_ptr<Recording> Recording::start(int rowsPerSheet)
 {
@@ -22,30 +17,41 @@ std::unique_ptr<Recording> Recording::start(int rowsPerSheet)
     const QString tempRoot = QDir::tempPath();
     if (tempRoot.isEmpty())
         return nullptr;
-    auto folder = std::make_unique<QTemporaryDir>(tempRoot + QStringLiteral("/velmora-record-XXXXXX"));
+    auto folder = std::make_unique<QTemporaryDir>(tempRoot + u'/' + QString::fromUtf8(recordFolderPattern));
     if (!folder->isValid())
         return nullptr;
-    auto workbook = std::make_unique<Workbook>(workbookFile(*folder), folder->path());
-    if (!workbook->isOpen())
+    auto journal = std::make_unique<AppendFile>();
+    if (journal->create(folder->filePath(QString::fromUtf8(journalFileName))) != 0
+        || journal->append(journalHeader()) != 0)
         return nullptr;
-    return std::unique_ptr<Recording>(new Recording(std::move(folder), std::move(workbook), rowsPerSheet));
+    return std::unique_ptr<Recording>(new Recording(std::move(folder), std::move(journal), rowsPerSheet));
 }
 
-Recording::Recording(std::unique_ptr<QTemporaryDir> folder, std::unique_ptr<Workbook> workbook, int rowsPerSheet)
-    : folder_(std::move(folder)), workbook_(std::move(workbook)), sheet_(*workbook_, rowsPerSheet)
+Recording::Recording(std::unique_ptr<QTemporaryDir> folder, std::unique_ptr<AppendFile> journal, int rowsPerSheet)
+    : folder_(std::move(folder)), journal_(std::move(journal)), rowsPerSheet_(rowsPerSheet)
 {
+}
+
+Recording::~Recording() = default;
+
+int Recording::appendRow(const QString& time, const ShownValues& values)
+{
+    const int error = journal_->append(journalRow(sheetRowNumber(rows_, rowsPerSheet_), time, values));
+    if (error == 0)
+        ++rows_;
+    return error;
 }
 
 Recording::SaveResult Recording::save(const QString& path, bool withCharts)
 {
-    if (!finished_) {
-        if (withCharts)
-            sheet_.addCharts();
-        finished_ = true;
-        if (!workbook_->close())
-            return {Outcome::Lost, saveFailedText(path, workbook_->error())};
-    }
-    const std::optional<int> error = publishFile(workbookFile(*folder_), path);
+    const QString journal = folder_->filePath(QString::fromUtf8(journalFileName));
+    const QString finished = folder_->filePath(QString::fromUtf8(finishedFileName));
+    QFile::remove(finished);   // what an earlier stop left: this stop decides the charts anew
+    if (!QFile::exists(journal))
+        return {Outcome::Lost, saveFailedText(path, recordTexts::journalLost)};
+    if (const int error = buildRecordWorkbook(journal, finished, withCharts, rowsPerSheet_))
+        return {Outcome::Kept, saveFailedText(path, saveFailureReason(error))};
+    const std::optional<int> error = publishFile(finished, path);
     if (!error)
         return {Outcome::Saved, QString()};
     if (*error == EEXIST)
@@ -53,10 +59,11 @@ Recording::SaveResult Recording::save(const QString& path, bool withCharts)
     return {Outcome::Kept, saveFailedText(path, saveFailureReason(*error))};
 }
 
-QString Recording::keepFinishedFile()
+QString Recording::keep()
 {
     folder_->setAutoRemove(false);
-    return workbookFile(*folder_);
+    const QString finished = folder_->filePath(QString::fromUtf8(finishedFileName));
+    return QFile::exists(finished) ? finished : folder_->filePath(QString::fromUtf8(journalFileName));
 }
 
 QString saveFailedText(const QString& path, const QString& reason)
@@ -74,9 +81,13 @@ QString saveFailureReason(int error)
     case EROFS: return QStringLiteral("文件系统只读");
     case ENOSPC:
     case EDQUOT: return QStringLiteral("磁盘空间不足");
+    case EFBIG: return QStringLiteral("文件过大");
     case ENAMETOOLONG: return QStringLiteral("文件名过长");
     case EINVAL:
     case EILSEQ: return QStringLiteral("文件名无效");
-    default: return QString::fromLocal8Bit(std::strerror(error));
+    case ENOMEM: return QStringLiteral("内存不足");
+    case EBADMSG: return QStringLiteral("记录文件已损坏");
+    case EIO: return QStringLiteral("磁盘读写出错");
+    default: return QStringLiteral("读写出错（错误码 %1）").arg(error);
     }
 }

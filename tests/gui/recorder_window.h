@@ -1,8 +1,8 @@
 #pragma once
 // The window fixture for the recorder's tests: a pseudo-terminal mapped as the module's COM
 // port, a save folder of the test's own, and the steps the tests repeat.
+#include "record_checks.h"
 #include "serial_window_fixture.h"
-#include "workbook_reader.h"
 
 #include "record/record_sheet.h"
 #include "record/recorder.h"
@@ -41,22 +41,28 @@ protected:
     }
 
     // The readout labels as the link would have written them.
-    void showValues(const RecordSheet::Values& values)
+    void showValues(const ShownValues& values)
     {
         for (size_t i = 0; i < values.size(); ++i)
             unit<QLabel>(recordColumns[i].label).setText(values[i]);
     }
 
-    static RecordSheet::Values valuesOf(int seed)
-    {
-        RecordSheet::Values values;
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = i < 3 ? QString::number(seed + 0.25 * double(i) - 1.5, 'f', 2) : QString::number(seed * 100 - int(i));
-        return values;
-    }
-
     // One tick of the record timer, as the timer raises it.
     void tick() { window().recorder().onRecordTick(); }
+
+    // Opens the port and records `rows` rows of sampleValues(0), (1), … into the save folder
+    // under `name`, ticking by hand (the interval is an hour).
+    void recordSampleRows(const QString& name, int rows)
+    {
+        ASSERT_NO_FATAL_FAILURE(openPortChecked());
+        setUp(QStringLiteral("1"), "单选框h", saveDir.path(), name);
+        click("按钮记录");
+        ASSERT_EQ(caption(), QStringLiteral("停止"));
+        for (int i = 0; i < rows; ++i) {
+            showValues(sampleValues(i));
+            tick();
+        }
+    }
 
     QTimer& recordTimer() { return unit<QTimer>("时钟1"); }
     QString caption() { return textOf("按钮记录"); }
@@ -68,22 +74,6 @@ protected:
         std::vector<RecordingDialogs::Message> shown;
         shown.swap(dialogs.messages);
         return shown;
-    }
-
-    // Sheet `index` of the saved workbook as openpyxl reads it (fails the test when unreadable).
-    static QJsonObject sheetOf(const QString& path, int index = 0)
-    {
-        QString error;
-        const QJsonObject book = readWorkbook(path, &error);
-        EXPECT_FALSE(book.isEmpty()) << error.toStdString();
-        return book[QStringLiteral("sheets")].toArray().at(index).toObject();
-    }
-
-    static QJsonArray rowsOf(const QJsonObject& sheet) { return sheet[QStringLiteral("rows")].toArray(); }
-
-    static QJsonArray cellOf(const QJsonObject& sheet, int row, int column)
-    {
-        return rowsOf(sheet).at(row - 1).toArray().at(column).toArray();   // empty when absent
     }
 
     QTemporaryDir saveDir;

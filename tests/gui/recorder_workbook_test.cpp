@@ -13,25 +13,6 @@ using RecorderWorkbook = RecorderWindowTest;
 
 const QRegularExpression timeForm(QStringLiteral("^\\d{4}年\\d{1,2}月\\d{1,2}日(\\d{1,2}时(\\d{1,2}分(\\d{1,2}秒)?)?)?$"));
 
-void expectCharts(const QJsonObject& sheet, int lastRow)
-{
-    const QJsonArray charts = sheet[QStringLiteral("charts")].toArray();
-    ASSERT_EQ(charts.size(), recordedColumnCount);
-    for (int i = 0; i < recordedColumnCount; ++i) {
-        const QJsonObject chart = charts[i].toObject();
-        const QJsonObject series = chart[QStringLiteral("series")].toArray().at(0).toObject();
-        const QString letter = QChar(u'C' + i);
-        EXPECT_EQ(chart[QStringLiteral("title")].toString(), QString::fromUtf8(recordColumns[size_t(i)].chartTitle));
-        EXPECT_EQ(series[QStringLiteral("name")].toString(), QString::fromUtf8(recordColumns[size_t(i)].header));
-        EXPECT_EQ(series[QStringLiteral("values")].toString(),
-                  QStringLiteral("Sheet1!$%1$2:$%1$%2").arg(letter).arg(lastRow));
-        EXPECT_EQ(series[QStringLiteral("categories")].toString(), QStringLiteral("Sheet1!$A$2:$A$%1").arg(lastRow));
-        EXPECT_TRUE(series[QStringLiteral("show_value")].toBool());
-        EXPECT_NEAR(chart[QStringLiteral("left")].toDouble(), recordColumns[size_t(i)].chartLeft, 0.75);
-        EXPECT_NEAR(chart[QStringLiteral("top")].toDouble(), recordColumns[size_t(i)].chartTop, 0.75);
-    }
-}
-
 TEST_F(RecorderWorkbook, ThreeTicksGiveRowsTwoToFourWithTheShownValues)
 {
     ASSERT_NO_FATAL_FAILURE(openPortChecked());
@@ -39,9 +20,9 @@ TEST_F(RecorderWorkbook, ThreeTicksGiveRowsTwoToFourWithTheShownValues)
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     click("按钮记录");
     tick();   // before any frame: the labels show 0
-    showValues(valuesOf(1));
+    showValues(sampleValues(1));
     tick();
-    showValues(valuesOf(2));
+    showValues(sampleValues(2));
     tick();
     const QDateTime ended = QDateTime::currentDateTime().addSecs(1);
     click("按钮记录");
@@ -64,7 +45,7 @@ TEST_F(RecorderWorkbook, ThreeTicksGiveRowsTwoToFourWithTheShownValues)
         EXPECT_EQ(cellOf(sheet, r, 0)[0].toInt(), r);
         const QString time = cellOf(sheet, r, 1)[0].toString();
         EXPECT_TRUE(timeForm.match(time).hasMatch()) << time.toStdString();
-        const RecordSheet::Values shown = r == 2 ? RecordSheet::Values() : valuesOf(r - 2);
+        const ShownValues shown = r == 2 ? ShownValues() : sampleValues(r - 2);
         for (int c = 2; c < 14; ++c) {
             EXPECT_EQ(cellOf(sheet, r, c)[1].toString(), QStringLiteral("n"));
             EXPECT_EQ(cellOf(sheet, r, c)[0].toDouble(), r == 2 ? 0.0 : shown[size_t(c - 2)].toDouble()) << c;
@@ -75,7 +56,7 @@ TEST_F(RecorderWorkbook, ThreeTicksGiveRowsTwoToFourWithTheShownValues)
     const QString dayAfter = QStringLiteral("%1年%2月%3日").arg(ended.date().year()).arg(ended.date().month()).arg(ended.date().day());
     const QString first = cellOf(sheet, 2, 1)[0].toString();
     EXPECT_TRUE(first.startsWith(day) || first.startsWith(dayAfter)) << first.toStdString();
-    expectCharts(sheet, 4);
+    expectRecordCharts(sheet, 4);
 }
 
 TEST_F(RecorderWorkbook, FramesFromTheModuleReachTheRowThroughTheReadouts)
@@ -104,7 +85,7 @@ TEST_F(RecorderWorkbook, StopBeforeTheFirstTickStillAddsTwelveCharts)
     click("按钮记录");
     const QJsonObject sheet = sheetOf(savePath(QStringLiteral("empty")));
     EXPECT_EQ(rowsOf(sheet).size(), 1);
-    expectCharts(sheet, 1);
+    expectRecordCharts(sheet, 1);
 }
 
 TEST_F(RecorderWorkbook, ChartBoxIsReadAtStop)
@@ -125,14 +106,14 @@ TEST_F(RecorderWorkbook, ClosingThePortHaltsAndALaterStopSavesTheEarlierRows)
 {
     ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("10"), "单选框ms", saveDir.path(), QStringLiteral("halted"));
-    showValues(valuesOf(1));
+    showValues(sampleValues(1));
     click("按钮记录");
     ASSERT_TRUE(waitUntil([&] { return recordTimer().isActive(); }));
     processEventsFor(std::chrono::milliseconds(100));
     closePort();
     EXPECT_FALSE(recordTimer().isActive());
     EXPECT_EQ(caption(), recordTexts::stop);
-    showValues(valuesOf(2));   // shown while halted: must not be recorded
+    showValues(sampleValues(2));   // shown while halted: must not be recorded
     processEventsFor(std::chrono::milliseconds(100));
     ASSERT_NO_FATAL_FAILURE(openPortChecked());
     EXPECT_FALSE(recordTimer().isActive());
@@ -144,7 +125,7 @@ TEST_F(RecorderWorkbook, ClosingThePortHaltsAndALaterStopSavesTheEarlierRows)
     const QJsonArray rows = rowsOf(sheet);
     ASSERT_GE(rows.size(), 2);
     for (int r = 2; r <= rows.size(); ++r)
-        EXPECT_EQ(cellOf(sheet, r, 5)[0].toDouble(), valuesOf(1)[3].toDouble()) << r;
+        EXPECT_EQ(cellOf(sheet, r, 5)[0].toDouble(), sampleValues(1)[3].toDouble()) << r;
 }
 
 TEST_F(RecorderWorkbook, NameChangedDuringTheRecordingNamesTheFile)
@@ -167,7 +148,7 @@ TEST_F(RecorderWorkbook, FailedSaveStaysHaltedUntilAStopWithACorrectedFolder)
     setUp(QStringLiteral("1"), "单选框h", gone, QStringLiteral("rows"));
     click("按钮记录");
     for (int i = 0; i < 3; ++i) {
-        showValues(valuesOf(i));
+        showValues(sampleValues(i));
         tick();
     }
     ASSERT_TRUE(QDir(gone).removeRecursively());
@@ -187,8 +168,8 @@ TEST_F(RecorderWorkbook, FailedSaveStaysHaltedUntilAStopWithACorrectedFolder)
     const QJsonObject sheet = sheetOf(savePath(QStringLiteral("rows")));
     ASSERT_EQ(rowsOf(sheet).size(), 4);
     EXPECT_EQ(cellOf(sheet, 4, 0)[0].toInt(), 4);
-    EXPECT_EQ(cellOf(sheet, 4, 13)[0].toDouble(), valuesOf(2)[11].toDouble());
-    expectCharts(sheet, 4);
+    EXPECT_EQ(cellOf(sheet, 4, 13)[0].toDouble(), sampleValues(2)[11].toDouble());
+    expectRecordCharts(sheet, 4);
 }
 
 TEST_F(RecorderWorkbook, ExistingFileAtStopIsNeverReplaced)
@@ -222,7 +203,7 @@ TEST_F(RecorderWorkbook, ClosingTheWindowSavesARecordingOrAHaltedOne)
     ASSERT_NO_FATAL_FAILURE(openPortChecked());
     setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("at-close"));
     click("按钮记录");
-    showValues(valuesOf(3));
+    showValues(sampleValues(3));
     tick();
     click("选择框折线图");   // unticked: the close saves as a stop would, without charts
     closeWindow();

@@ -1,0 +1,33 @@
+#pragma once
+// A file that only grows, written with write(2) and checked: each append reaches the file
+// whole or not at all, so the file never ends inside an append and what was appended before
+// a failure stays. Every append is in the kernel when append() returns, so it outlives a
+// crash of the program.
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+
+// Writes all `size` bytes to `fd`, resuming after interrupts and short writes; 0 or the errno.
+int writeAll(int fd, const char* data, size_t size);
+
+class AppendFile {
+public:
+    AppendFile() = default;
+    ~AppendFile();
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    // Creates `path` (mode 0600) for this file alone: nothing may be there yet, and a link
+    // there is refused, never followed. 0 or the errno.
+    int create(const QString& path);
+
+    // Appends all of `bytes`; 0, or the errno of the write that failed, and the file is then
+    // cut back to where it was. Once that cut fails too, every later append is refused.
+    int append(const QByteArray& bytes);
+
+private:
+    int fd_ = -1;
+    long long size_ = 0;
+    int brokenBy_ = 0;
+};

@@ -1,0 +1,135 @@
+// The recorder on a temporary disk that is full before the start, fills during the recording,
+// is full at the stop and is freed again, or is full when the window closes: every row taken is
+// in the saved workbook or the user is told. Each case runs on a stood-in full disk, and again
+// on a real small tmpfs where this machine lets the test mount one.
+#include "recorder_window.h"
+
+#include "full_disk.h"
+#include "record/record_build.h"
+#include "record/record_texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+class RecorderDisk : public RecorderWindowTest, public ::testing::WithParamInterface<DiskKind> {
+protected:
+    void SetUp() override
+    {
+        disk = makeFullDisk(GetParam());   // TMPDIR before the window starts
+        if (!disk->isUsable())
+            GTEST_SKIP() << "no right to mount a tmpfs here";
+        RecorderWindowTest::SetUp();
+    }
+
+    QStringList recordFolders() const
+    {
+        return QDir(disk->tmpdir()).entryList({QStringLiteral("velmora-record-*")}, QDir::Dirs);
+    }
+
+    std::unique_ptr<FullDisk> disk;
+};
+
+TEST_P(RecorderDisk, FullBeforeTheStartDoesNotStart)
+{
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("never"));
+    disk->fill();
+    click("按钮记录");
+    EXPECT_TRUE(takeMessages().empty());   // Not started, as when the temporary folder is missing
+    EXPECT_EQ(caption(), recordTexts::stop);
+    EXPECT_FALSE(recordTimer().isActive());
+    EXPECT_TRUE(recordFolders().isEmpty());
+    disk->free();
+    click("按钮记录");
+    EXPECT_TRUE(takeMessages().empty());
+    EXPECT_EQ(caption(), recordTexts::start);
+    EXPECT_FALSE(QFile::exists(savePath(QStringLiteral("never"))));
+}
+
+TEST_P(RecorderDisk, AWriteThatFailsIsSaidOnceAndEveryRowBeforeItIsSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
+    setUp(QStringLiteral("10"), "单选框ms", saveDir.path(), QStringLiteral("during"));
+    showValues(sampleValues(1));
+    int ticks = 0;
+    QObject::connect(&recordTimer(), &QTimer::timeout, [&] { ++ticks; });
+    click("按钮记录");
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 5; }));
+    disk->fill();
+    // A real disk still takes what fits in the journal's last block; then a row is refused.
+    ASSERT_TRUE(waitUntil([&] { return !recordTimer().isActive(); }, std::chrono::milliseconds(10000)));
+    processEventsFor(std::chrono::milliseconds(200));
+    const auto shown = takeMessages();
+    EXPECT_EQ(caption(), recordTexts::stop);   // Halted
+    disk->free();
+    click("按钮记录");
+    EXPECT_TRUE(takeMessages().empty());
+    EXPECT_EQ(caption(), recordTexts::start);
+
+    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("during")));
+    const int lastRow = int(rowsOf(sheet).size());
+    EXPECT_EQ(lastRow, ticks);   // every tick but the refused one
+    for (int r = 2; r <= lastRow; ++r) {
+        EXPECT_EQ(cellOf(sheet, r, 0)[0].toInt(), r);
+        EXPECT_EQ(cellOf(sheet, r, 5)[0].toDouble(), sampleValues(1)[3].toDouble()) << r;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("记录写入失败：磁盘空间不足\n记录已暂停，已记录的 %1 行已保留，点击“停止”保存。")
+                                 .arg(lastRow - 1));
+    EXPECT_EQ(shown[0].title, recordTexts::boxTitle);
+}
+
+TEST_P(RecorderDisk, FullAtTheStopStaysHaltedUntilAStopAfterSpaceIsFreed)
+{
+    ASSERT_NO_FATAL_FAILURE(recordSampleRows(QStringLiteral("stop"), 3));
+    disk->fill();
+    const QString expected = QStringLiteral("保存失败：") + savePath(QStringLiteral("stop")) + QStringLiteral("\n磁盘空间不足");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        click("按钮记录");
+        const auto shown = takeMessages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, expected);
+        EXPECT_EQ(caption(), recordTexts::stop);
+        EXPECT_FALSE(recordTimer().isActive());
+        EXPECT_FALSE(QFile::exists(savePath(QStringLiteral("stop"))));
+    }
+    disk->free();
+    click("按钮记录");
+    EXPECT_TRUE(takeMessages().empty());
+    EXPECT_EQ(caption(), recordTexts::start);
+    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("stop")));
+    expectSampleRows(sheet, 4, 0);
+    expectRecordCharts(sheet, 4);
+    EXPECT_TRUE(recordFolders().isEmpty());
+}
+
+TEST_P(RecorderDisk, ClosingOnAFullDiskKeepsTheJournalAndSaysWhere)
+{
+    ASSERT_NO_FATAL_FAILURE(recordSampleRows(QStringLiteral("closed"), 2));
+    disk->fill();
+    closeWindow();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const QString text = dialogs.messages[0].text;
+    const QString prefix = QStringLiteral("保存失败：") + savePath(QStringLiteral("closed"))
+        + QStringLiteral("\n磁盘空间不足\n记录已保留在：");
+    ASSERT_TRUE(text.startsWith(prefix)) << text.toStdString();
+    const QString journal = text.mid(prefix.size());
+    EXPECT_EQ(QFileInfo(journal).fileName(), QStringLiteral("rows.csv"));
+    EXPECT_EQ(QDir(QFileInfo(journal).path()).canonicalPath(),
+              QDir(disk->tmpdir() + u'/' + recordFolders().value(0)).canonicalPath());
+    disk->free();
+
+    openWindow();   // start-up leaves a folder with a journal in it alone
+    ASSERT_TRUE(QFile::exists(journal));
+    const QString recovered = savePath(QStringLiteral("recovered"));
+    ASSERT_EQ(buildRecordWorkbook(journal, recovered, true), 0);
+    expectSampleRows(sheetOf(recovered), 3, 0);
+    EXPECT_TRUE(QDir(QFileInfo(journal).path()).removeRecursively());
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, RecorderDisk, ::testing::Values(DiskKind::Injected, DiskKind::Tmpfs),
+                         [](const auto& info) { return diskKindName(info.param); });
+
+}   // namespace
