@@ -112,12 +112,16 @@ void AttitudeView::runAttitudeLoop(QOffscreenSurface* surface, QSize panelSize)
             sample = shared_.attitudeSample;
         }
         const QImage picture = renderer.drawPass(headingOffset_.load(), sample);
-        if (!picture.isNull())
+        if (!picture.isNull()) {
             panel_.postPicture(picture);
+            picturesDrawn_.fetch_add(1);
+        }
         // The flag is tested after the pause: a stop ends the thread at the end of this pass.
         goOn = waitBetweenPasses() && attitudeRunning_.load() == 1;
     }
     renderer.releaseGlContext();
+    // Once the view has ended its picture lasts only until the panel is next repainted.
+    panel_.dropPicture();
 }
 
 void AttitudeView::releaseGlContext()

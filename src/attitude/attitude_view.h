@@ -1,12 +1,14 @@
 #pragma once
 // Subsystem 4: the 3D module model on 画板1, rendered off-screen by the attitude thread.
 // The three radio boxes of 分组框1 start the view with a source or stop it; the thread redraws
-// the latest attitudeSample about every 100 ms and posts each picture to the panel.
+// the latest attitudeSample about every 100 ms and posts each new picture to the panel; when it
+// ends, the panel forgets its picture, so that its next repaint is black.
 #include "link/shared_records.h"
 
 #include <QMetaObject>
 #include <QSize>
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -35,6 +37,8 @@ public:
     bool attitudeRunning() const { return attitudeRunning_.load() != 0; }
     // How many attitude threads were started so far.
     int threadStarts() const { return threadStarts_.load(); }
+    // How many pictures of samples the attitude threads drew and posted so far.
+    uint64_t picturesDrawn() const { return picturesDrawn_.load(); }
 
 private:
     void onSourceSelected(const QRadioButton& box);
@@ -53,6 +57,7 @@ private:
     std::atomic<int> attitudeRunning_{0};
     std::atomic<int> headingOffset_{0}; // 横向滚动条1's position, mirrored by the window thread
     std::atomic<int> threadStarts_{0};
+    std::atomic<uint64_t> picturesDrawn_{0};
 
     QMetaObject::Connection headingMirror_;
 

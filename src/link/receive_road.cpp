@@ -35,6 +35,7 @@ void ReceiveRoad::decodeFrame(const Inputs& inputs)
     writeReadoutTexts(f, cellsChanged ? &stats_ : nullptr, labels_);
 
     if (curves_.curvesRunning.load(std::memory_order_acquire)) {
+        bool wake;
         {
             std::lock_guard lock(curves_.curveLock);
             ChartSample& c = curves_.chartSample;
@@ -58,9 +59,10 @@ void ReceiveRoad::decodeFrame(const Inputs& inputs)
                 c.pitch = f.pitch;
                 c.yaw = f.yaw;
             }
-            c.newSample = 1;
+            wake = curves_.newSamples.push(c);
         }
-        curves_.sampleStored.notify_all();
+        if (wake)
+            curves_.sampleStored.notify_all();
     }
 
     if (f.has(FrameType::Euler) && inputs.eulerSourceTicked) {

@@ -376,7 +376,42 @@ TEST(ReceiveRoad, StoredSampleWakesTheCurveThread)
     r.feed(kEulerFrame);
     curve.join();
     EXPECT_EQ(status, std::cv_status::no_timeout);
-    EXPECT_EQ(r.curves.chartSample.newSample, 1);
+    EXPECT_EQ(r.curves.newSamples.count, 1);
+}
+
+TEST(ReceiveRoad, FramesOfOneChunkEachStoreASampleInOrder)
+{
+    Road r;
+    r.curves.curvesRunning = true;
+    r.feed(join({eulerFrame(0, 1000, 0), eulerFrame(0, -2000, 0), eulerFrame(0, 3000, 0)}));
+    ASSERT_EQ(r.curves.newSamples.count, 3);
+    EXPECT_EQ(r.curves.newSamples.items[0].roll, 10.0);
+    EXPECT_EQ(r.curves.newSamples.items[1].roll, -20.0);
+    EXPECT_EQ(r.curves.newSamples.items[2].roll, 30.0);
+}
+
+TEST(NewChartSamples, KeepTheirOrderAndReplaceTheNewestWhenFull)
+{
+    constexpr int capacity = NewChartSamples::kCapacity;
+    auto sample = [](double roll) {
+        ChartSample s;
+        s.roll = roll;
+        return s;
+    };
+    NewChartSamples q;
+    EXPECT_TRUE(q.push(sample(1))) << "the first sample finds the queue empty";
+    for (int i = 2; i <= capacity + 5; ++i)
+        EXPECT_FALSE(q.push(sample(i))) << i;
+    EXPECT_EQ(q.count, capacity);
+
+    NewChartSamples taken;
+    q.takeAll(taken);
+    EXPECT_TRUE(q.empty());
+    ASSERT_EQ(taken.count, capacity);
+    for (int i = 0; i < capacity - 1; ++i)
+        EXPECT_EQ(taken.items[i].roll, i + 1);
+    EXPECT_EQ(taken.items[capacity - 1].roll, capacity + 5) << "the latest values are kept";
+    EXPECT_TRUE(q.push(sample(7)));
 }
 
 TEST(ReceiveRoad, StatisticsSequence)
@@ -446,28 +481,31 @@ TEST(ReceiveRoad, ChartSampleOnlyWhileCurvesRun)
     r.curves.chartSample.roll = 123.0;
     r.feed(kEulerFrame);
     EXPECT_EQ(r.curves.chartSample.roll, 123.0);
-    EXPECT_EQ(r.curves.chartSample.newSample, 0);
+    EXPECT_TRUE(r.curves.newSamples.empty());
 
     r.curves.curvesRunning = true;
     r.feed(frame(0x01, join({pair(-150), pair(2), pair(3), {0}})));
     EXPECT_EQ(r.curves.chartSample.accX, -150);
     EXPECT_EQ(r.curves.chartSample.accZ, 3);
     EXPECT_EQ(r.curves.chartSample.roll, 123.0) << "a frame without Euler leaves the angles";
-    EXPECT_EQ(r.curves.chartSample.newSample, 1);
+    ASSERT_EQ(r.curves.newSamples.count, 1);
+    EXPECT_EQ(r.curves.newSamples.items[0].accX, -150);
+    EXPECT_EQ(r.curves.newSamples.items[0].roll, 123.0);
 
-    r.curves.chartSample.newSample = 0;
     r.feed(kEulerFrame);
     EXPECT_EQ(r.curves.chartSample.roll, -1.5);
     EXPECT_EQ(r.curves.chartSample.pitch, 2.25);
     EXPECT_EQ(r.curves.chartSample.yaw, 90.0);
-    EXPECT_EQ(r.curves.chartSample.newSample, 1);
+    ASSERT_EQ(r.curves.newSamples.count, 2);
+    EXPECT_EQ(r.curves.newSamples.items[1].roll, -1.5);
+    EXPECT_EQ(r.curves.newSamples.items[1].accX, -150) << "each sample carries the blocks' last values";
 
-    // Every decoded frame raises newSample, whatever it carries; a reserved one does not.
-    r.curves.chartSample.newSample = 0;
+    // Every decoded frame stores a sample, whatever it carries; a reserved one does not.
     r.feed(frame(0x80, {0}));
-    EXPECT_EQ(r.curves.chartSample.newSample, 0);
+    EXPECT_EQ(r.curves.newSamples.count, 2);
     r.feed(frame(0x00, {0}));
-    EXPECT_EQ(r.curves.chartSample.newSample, 1);
+    ASSERT_EQ(r.curves.newSamples.count, 3);
+    EXPECT_EQ(r.curves.newSamples.items[2].yaw, 90.0);
 
     Road g;
     g.curves.curvesRunning = true;
