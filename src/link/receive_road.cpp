@@ -65,23 +65,31 @@ void ReceiveRoad::decodeFrame(const Inputs& inputs)
             curves_.sampleStored.notify_all();
     }
 
+    // The attitude thread is woken only by a sample that differs from the one it has.
+    bool attitudeChanged = false;
     if (f.has(FrameType::Euler) && inputs.eulerSourceTicked) {
         std::lock_guard lock(attitude_.attitudeLock);
         AttitudeSample& a = attitude_.attitudeSample;
+        const AttitudeSample before = a;
         a.u = -f.roll;
         a.v = f.pitch;
         a.w = -f.yaw;
         a.mode = 1;
+        attitudeChanged |= a != before;
     }
     if (f.has(FrameType::Q4) && inputs.quaternionSourceTicked) {
         std::lock_guard lock(attitude_.attitudeLock);
         AttitudeSample& a = attitude_.attitudeSample;
+        const AttitudeSample before = a;
         a.angle = f.quaternionAngle;
         a.u = -f.q[1];
         a.v = f.q[3];
         a.w = f.q[2];
         a.mode = 2;
+        attitudeChanged |= a != before;
     }
+    if (attitudeChanged)
+        attitude_.sampleStored.notify_all();
 }
 
 void ReceiveRoad::fillRxCountText()

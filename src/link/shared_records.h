@@ -73,6 +73,10 @@ struct AttitudeSample {
 struct AttitudeShared {
     std::mutex attitudeLock;
     AttitudeSample attitudeSample;
+    // The attitude thread sleeps on this while it has shown the latest sample; the decoder
+    // notifies it after a store that changed the sample, and the view when anything else the
+    // thread waits for changes.
+    std::condition_variable sampleStored;
 };
 
 // Flags of the serial line, written by the module link and read by the recorder.

@@ -14,6 +14,8 @@ QColor bgrColor(uint32_t bgr)
 DrawPanel::DrawPanel(QWidget* parent)
     : QWidget(parent), background_(palette().color(QPalette::Window)), font_(font())
 {
+    // Image and frame cover the whole widget: what lies beneath need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     rememberSize();
 }
 
@@ -85,8 +87,12 @@ void DrawPanel::postUpdate()
                 area = changed_;
                 changed_ = QRect();
             }
-            if (!area.isEmpty())
-                update(area.translated(kFrameWidth, kFrameWidth));
+            if (area.isEmpty())
+                return;
+            // One growing rectangle rather than a region of many: the painter copies a
+            // rectangle straight, while a region of several goes the slow way, span by span.
+            repaintPending_ |= area.translated(kFrameWidth, kFrameWidth);
+            update(repaintPending_);
         },
         Qt::QueuedConnection);
 }
@@ -209,6 +215,7 @@ void DrawPanel::changeEvent(QEvent* event)
 
 void DrawPanel::paintEvent(QPaintEvent*)
 {
+    repaintPending_ = QRect();
     QPainter painter(this);
     {
         std::lock_guard lock(imageLock_);

@@ -64,6 +64,7 @@ private:
     mutable std::atomic<int> outerWidth_{0};
     mutable std::atomic<int> outerHeight_{0};
     std::atomic<bool> updatePosted_{false};
+    QRect repaintPending_; // window thread: what was asked to repaint since the last paint
 
     mutable std::mutex imageLock_;
     mutable QImage image_;

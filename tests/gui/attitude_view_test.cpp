@@ -27,8 +27,11 @@ protected:
     // As the decoder stores a sample.
     void store(const AttitudeSample& sample)
     {
-        std::lock_guard lock(view().shared().attitudeLock);
-        view().shared().attitudeSample = sample;
+        {
+            std::lock_guard lock(view().shared().attitudeLock);
+            view().shared().attitudeSample = sample;
+        }
+        view().shared().sampleStored.notify_all();
     }
 
     bool waitForColour(int x, int y, QRgb colour)
@@ -70,8 +73,13 @@ TEST_F(AttitudeViewTest, APassWithTheSampleAndHeadingOfThePictureShownDrawsNothi
     click("单选框欧拉角");
     ASSERT_TRUE(waitForColour(160, 130, kYellow));
     EXPECT_EQ(view().picturesDrawn(), 1u);
-    processEventsFor(milliseconds(450)); // four passes
+    const uint64_t passes = view().passes();
+    processEventsFor(milliseconds(450)); // four periods
     EXPECT_EQ(view().picturesDrawn(), 1u) << "the same picture was drawn again";
+    EXPECT_EQ(view().passes(), passes) << "the thread woke up with nothing new";
+    store(euler(0, 0, 0));
+    processEventsFor(milliseconds(250));
+    EXPECT_EQ(view().picturesDrawn(), 1u) << "the same sample stored again was drawn again";
 
     struct Change {
         const char* what;

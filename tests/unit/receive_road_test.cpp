@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -356,27 +358,41 @@ TEST(ReceiveRoad, HexTextTakenWhileBytesArrive)
     EXPECT_EQ(taken, expected);
 }
 
-TEST(ReceiveRoad, StoredSampleWakesTheCurveThread)
+namespace {
+
+// Whether feeding the frame notifies a thread that waits on `stored` under `lock`.
+bool frameWakesAWaiter(Road& r, std::mutex& lock, std::condition_variable& stored, const Bytes& frame)
 {
-    Road r;
-    r.curves.curvesRunning = true;
     bool waiting = false;
     std::cv_status status = std::cv_status::timeout;
-    std::thread curve([&] {
-        std::unique_lock lock(r.curves.curveLock);
+    std::thread waiter([&] {
+        std::unique_lock held(lock);
         waiting = true;
         // Only a notify ends this wait early; a missing one shows as a timeout.
-        status = r.curves.sampleStored.wait_for(lock, std::chrono::seconds(20));
+        status = stored.wait_for(held, std::chrono::seconds(20));
     });
     for (;;) {
-        std::lock_guard lock(r.curves.curveLock); // held by the waiter until it waits
+        std::lock_guard held(lock); // held by the waiter until it waits
         if (waiting)
             break;
     }
-    r.feed(kEulerFrame);
-    curve.join();
-    EXPECT_EQ(status, std::cv_status::no_timeout);
+    r.feed(frame);
+    waiter.join();
+    return status == std::cv_status::no_timeout;
+}
+
+} // namespace
+
+TEST(ReceiveRoad, StoredSamplesWakeTheCurveAndAttitudeThreads)
+{
+    Road r;
+    r.curves.curvesRunning = true;
+    EXPECT_TRUE(frameWakesAWaiter(r, r.curves.curveLock, r.curves.sampleStored, kEulerFrame));
     EXPECT_EQ(r.curves.newSamples.count, 1);
+
+    r.inputs.eulerSourceTicked = true;
+    EXPECT_TRUE(frameWakesAWaiter(r, r.attitude.attitudeLock, r.attitude.sampleStored, kEulerFrame));
+    EXPECT_EQ(r.attitude.attitudeSample.mode, 1);
 }
 
 TEST(ReceiveRoad, FramesOfOneChunkEachStoreASampleInOrder)
