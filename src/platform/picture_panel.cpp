@@ -63,8 +63,17 @@ void PicturePanel::paintEvent(QPaintEvent* event)
     if (QRegion(rect()).subtracted(event->region()).isEmpty())
         droppedOnScreen_ = false;
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    if (!picture_.isNull())
-        painter.drawImage(0, 0, picture_);
+    const QColor background = palette().color(QPalette::Window);
+    // Rectangle by rectangle: the painter copies a rectangle straight, while a region of several
+    // (the frame-rate label lies over a corner) goes the slow way, span by span. Only what the
+    // picture leaves uncovered is filled.
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        const QRect shown = part.intersected(picture_.rect());
+        if (shown != part)
+            painter.fillRect(part, background);
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft(), picture_, shown);
+    }
     emit paintRequested();
 }
