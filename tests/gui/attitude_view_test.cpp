@@ -38,6 +38,15 @@ protected:
     {
         return waitUntil([&] { return colourAt(picture(), x, y) == colour; });
     }
+
+    // Starts the view on an unturned sample, seen from the front; true once the panel shows it.
+    bool startOnTheFrontFace()
+    {
+        setHeading(360);
+        store(euler(0, 0, 0));
+        click("单选框欧拉角");
+        return waitForColour(160, 130, kYellow);
+    }
 };
 
 TEST_F(AttitudeViewTest, SourceBoxStartsTheThreadAndTheOffBoxStopsIt)
@@ -68,10 +77,7 @@ TEST_F(AttitudeViewTest, SourceBoxStartsTheThreadAndTheOffBoxStopsIt)
 
 TEST_F(AttitudeViewTest, APassWithTheSampleAndHeadingOfThePictureShownDrawsNothing)
 {
-    setHeading(360);
-    store(euler(0, 0, 0));
-    click("单选框欧拉角");
-    ASSERT_TRUE(waitForColour(160, 130, kYellow));
+    ASSERT_TRUE(startOnTheFrontFace());
     EXPECT_EQ(view().picturesDrawn(), 1u);
     const uint64_t passes = view().passes();
     processEventsFor(milliseconds(450)); // four periods
@@ -112,10 +118,7 @@ TEST_F(AttitudeViewTest, APassWithTheSampleAndHeadingOfThePictureShownDrawsNothi
 
 TEST_F(AttitudeViewTest, OnceTheViewHasEndedThePanelRepaintsBlack)
 {
-    setHeading(360);
-    store(euler(0, 0, 0));
-    click("单选框欧拉角");
-    ASSERT_TRUE(waitForColour(160, 130, kYellow));
+    ASSERT_TRUE(startOnTheFrontFace());
     auto& panel = unit<PicturePanel>("画板1");
     int paints = 0;
     QObject::connect(&panel, &PicturePanel::paintRequested, [&] { ++paints; });
@@ -161,10 +164,7 @@ TEST_F(AttitudeViewTest, WithoutASampleTheFirstPictureStays)
 
 TEST_F(AttitudeViewTest, StopThenStartMakesANewContextAndPicturesResume)
 {
-    setHeading(360);
-    store(euler(0, 0, 0));
-    click("单选框欧拉角");
-    ASSERT_TRUE(waitForColour(160, 130, kYellow));
+    ASSERT_TRUE(startOnTheFrontFace());
 
     // Stop and start again at once, while the stopped thread is still in its last pass.
     click("单选框1");
@@ -200,10 +200,7 @@ TEST_F(AttitudeViewTest, OnlyTicksThatChangeTheStateStartOrStop)
 
 TEST_F(AttitudeViewTest, FrameRateLabelStaysAboveTheModel)
 {
-    setHeading(360);
-    store(euler(0, 0, 0));
-    click("单选框欧拉角");
-    ASSERT_TRUE(waitForColour(160, 130, kYellow));
+    ASSERT_TRUE(startOnTheFrontFace());
     processEventsFor(milliseconds(250));
 
     auto& label = unit<QLabel>("标签频率");
@@ -217,10 +214,7 @@ TEST_F(AttitudeViewTest, FrameRateLabelStaysAboveTheModel)
 
 TEST_F(AttitudeViewTest, TeardownJoinsTheThreadAndNothingIsDrawnAfter)
 {
-    setHeading(360);
-    store(euler(0, 0, 0));
-    click("单选框欧拉角");
-    ASSERT_TRUE(waitForColour(160, 130, kYellow));
+    ASSERT_TRUE(startOnTheFrontFace());
 
     view().endAttitudeThread();
     view().releaseGlContext();

@@ -60,12 +60,7 @@ protected:
     // Euler frames with these rolls (whole degrees), decoded one after the other from one read.
     void decodeInOneRead(std::initializer_list<int> rolls)
     {
-        std::vector<uint8_t> bytes;
-        for (int roll : rolls) {
-            const std::vector<uint8_t> frame = eulerFrame(0, roll * 100, 0);
-            bytes.insert(bytes.end(), frame.begin(), frame.end());
-        }
-        for (uint8_t b : bytes)
+        for (uint8_t b : eulerBurst(rolls))
             road.processReceivedByte(b, {true, false, false});
     }
 

@@ -67,12 +67,7 @@ TEST_F(CurveLive, EveryFrameOfABurstIsDrawnInOrder)
     ASSERT_TRUE(waitUntil([&] { return picture().pixel(50, 100) == QColor(Qt::yellow).rgb(); }));
     const uint64_t drawnBefore = window().plotter().samplesDrawn();
     // Five frames in one write: the tool takes them in one read, or a few.
-    std::vector<uint8_t> burst;
-    for (int roll : {10, 20, 30, 40, 50}) {
-        const std::vector<uint8_t> frame = eulerFrame(0, roll * 100, 0);
-        burst.insert(burst.end(), frame.begin(), frame.end());
-    }
-    moduleSends(burst);
+    moduleSends(eulerBurst({10, 20, 30, 40, 50}));
     ASSERT_TRUE(waitUntil([&] { return window().plotter().samplesDrawn() - drawnBefore == 5; }));
     const QRgb red = QColor(Qt::red).rgb();
     const QImage drawn = picture();

@@ -399,7 +399,7 @@ TEST(ReceiveRoad, FramesOfOneChunkEachStoreASampleInOrder)
 {
     Road r;
     r.curves.curvesRunning = true;
-    r.feed(join({eulerFrame(0, 1000, 0), eulerFrame(0, -2000, 0), eulerFrame(0, 3000, 0)}));
+    r.feed(eulerBurst({10, -20, 30}));
     ASSERT_EQ(r.curves.newSamples.count, 3);
     EXPECT_EQ(r.curves.newSamples.items[0].roll, 10.0);
     EXPECT_EQ(r.curves.newSamples.items[1].roll, -20.0);
