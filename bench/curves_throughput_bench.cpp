@@ -1,5 +1,6 @@
 // Whole-tool run of the curves with the module simulator: every curve ticked; no frames with the
-// curves stopped and then running, frames at 100 a second, then a flood. Prints the samples
+// curves stopped and then running, frames at 100 a second with the curves stopped and then
+// running, then a flood. Prints the samples
 // drawn against the frames received, the CPU and the context switches (wake-ups) of the tool
 // and of each kind of its threads, and how late the window thread answered. Run under a display:
 //   xvfb-run -a build/bench/curves_throughput_bench [frames] [idle seconds]
@@ -145,23 +146,30 @@ int main(int argc, char** argv)
     tool.openPort("COM1");
     delayWithEvents(500);
 
+    auto& curvesButton = tool.unit<QPushButton>("按钮波形");
     measure("no frames, curves stopped:", [&] { delayWithEvents(idleMs); });
-    tool.unit<QPushButton>("按钮波形").click();
+    curvesButton.click();
     delayWithEvents(500);
     measure("no frames, curves running:", [&] { delayWithEvents(idleMs); });
 
+    // The first half of the stream with the curves stopped, what the rest of the tool costs;
+    // the second half with them running.
+    curvesButton.click();
+    tool.send("AA 4F F9");
+    measure("100 frames/s, curves stopped:", [&] { delayWithEvents(int(frames) * 5); });
+    curvesButton.click();
     const uint64_t drawnBefore = tool.samplesDrawn();
     const long long rxBefore = tool.receivedBytes();
     long sent = -1;
     measure("100 frames/s, twelve curves:", [&] {
-        tool.send("AA 4F F9");
         sent = steady.goodFrames(int(frames) * 10 + 10000);
         delayWithEvents(200);
     });
     const uint64_t drawn = tool.samplesDrawn() - drawnBefore;
     const long long received = (tool.receivedBytes() - rxBefore) / kFrameBytes;
-    std::printf("    frames sent %ld, received %lld, samples drawn %llu, not drawn %lld\n", sent, received,
-                static_cast<unsigned long long>(drawn), received - static_cast<long long>(drawn));
+    std::printf("    frames sent %ld in all; with the curves running received %lld, samples drawn %llu, "
+                "not drawn %lld\n",
+                sent, received, static_cast<unsigned long long>(drawn), received - static_cast<long long>(drawn));
 
     tool.openPort("COM2");
     const uint64_t floodDrawnBefore = tool.samplesDrawn();

@@ -77,24 +77,25 @@ void DrawPanel::postUpdate()
 {
     if (updatePosted_.exchange(true))
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QRect area;
-            {
-                std::lock_guard lock(imageLock_);
-                updatePosted_ = false;
-                area = changed_;
-                changed_ = QRect();
-            }
-            if (area.isEmpty())
-                return;
-            // One growing rectangle rather than a region of many: the painter copies a
-            // rectangle straight, while a region of several goes the slow way, span by span.
-            repaintPending_ |= area.translated(kFrameWidth, kFrameWidth);
-            update(repaintPending_);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &DrawPanel::requestRepaint, Qt::QueuedConnection);
+}
+
+void DrawPanel::requestRepaint()
+{
+    QRect area;
+    {
+        std::lock_guard lock(imageLock_);
+        area = changed_;
+        changed_ = QRect();
+        if (area.isEmpty())
+            updatePosted_ = false;
+    }
+    if (area.isEmpty())
+        return;
+    // One growing rectangle rather than a region of many: the painter copies a rectangle
+    // straight, while a region of several goes the slow way, span by span.
+    repaintPending_ |= area.translated(kFrameWidth, kFrameWidth);
+    update(repaintPending_);
 }
 
 void DrawPanel::clear(int left, int top, int width, int height)
@@ -223,4 +224,8 @@ void DrawPanel::paintEvent(QPaintEvent*)
         painter.drawImage(kFrameWidth, kFrameWidth, image_);
     }
     qDrawShadePanel(&painter, rect(), palette(), false, kFrameWidth);
+    // Steps drawn since the repaint was asked for posted nothing (one request stands until it
+    // is painted, so a stream of steps wakes this thread once per repaint, not once per step):
+    // ask again for what they changed.
+    requestRepaint();
 }

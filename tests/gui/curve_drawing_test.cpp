@@ -5,7 +5,9 @@
 #include "plot/curve_quantities.h"
 #include "plot/curve_renderer.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QTest>
 #include <atomic>
 #include <thread>
@@ -290,11 +292,13 @@ TEST(DrawPanelSteps, BackgroundRefillsOnlyWhenItChanges)
 class CountingPanel : public DrawPanel {
 public:
     int paints = 0;
+    QRegion painted; // every part painted so far, widget coordinates
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         ++paints;
+        painted += event->region();
         DrawPanel::paintEvent(event);
     }
 };
@@ -321,6 +325,25 @@ TEST(DrawPanelSteps, StepsFromAnotherThreadRepaintThroughOnePostedUpdate)
     EXPECT_LE(panel.paints - before, 2);
     const QImage shown = panel.grab().toImage();
     EXPECT_EQ(shown.pixel(DrawPanel::kFrameWidth + 150, DrawPanel::kFrameWidth + 50), QColor(Qt::green).rgb());
+}
+
+TEST(DrawPanelSteps, StepsAfterTheRepaintWasAskedForArePaintedToo)
+{
+    CountingPanel panel;
+    panel.resize(206, 106);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.setBackgroundColor(Qt::black);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.paints > 0; }));
+    QTest::qWait(50);
+    panel.painted = QRegion();
+
+    panel.drawLine(10, 10, 10, 20, Qt::green);
+    QCoreApplication::sendPostedEvents(&panel, QEvent::MetaCall); // the repaint is asked for
+    panel.drawLine(150, 80, 160, 80, Qt::green);                  // posts nothing of its own
+    const QPoint first(DrawPanel::kFrameWidth + 10, DrawPanel::kFrameWidth + 15);
+    const QPoint second(DrawPanel::kFrameWidth + 155, DrawPanel::kFrameWidth + 80);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.painted.contains(first) && panel.painted.contains(second); }));
 }
 
 } // namespace
