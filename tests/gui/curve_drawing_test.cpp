@@ -294,6 +294,21 @@ public:
     int paints = 0;
     QRegion painted; // every part painted so far, widget coordinates
 
+    // Shows the panel black and waits until it has painted and gone quiet.
+    bool showPainted()
+    {
+        resize(206, 106);
+        show();
+        if (!QTest::qWaitForWindowExposed(this))
+            return false;
+        setBackgroundColor(Qt::black);
+        if (!QTest::qWaitFor([&] { return paints > 0; }))
+            return false;
+        QTest::qWait(50);
+        painted = QRegion();
+        return true;
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
@@ -306,12 +321,7 @@ protected:
 TEST(DrawPanelSteps, StepsFromAnotherThreadRepaintThroughOnePostedUpdate)
 {
     CountingPanel panel;
-    panel.resize(206, 106);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    panel.setBackgroundColor(Qt::black);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.paints > 0; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(panel.showPainted());
     const int before = panel.paints;
 
     std::thread other([&] {
@@ -330,13 +340,7 @@ TEST(DrawPanelSteps, StepsFromAnotherThreadRepaintThroughOnePostedUpdate)
 TEST(DrawPanelSteps, StepsAfterTheRepaintWasAskedForArePaintedToo)
 {
     CountingPanel panel;
-    panel.resize(206, 106);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    panel.setBackgroundColor(Qt::black);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.paints > 0; }));
-    QTest::qWait(50);
-    panel.painted = QRegion();
+    ASSERT_TRUE(panel.showPainted());
 
     panel.drawLine(10, 10, 10, 20, Qt::green);
     QCoreApplication::sendPostedEvents(&panel, QEvent::MetaCall); // the repaint is asked for
