@@ -1,12 +1,13 @@
 #pragma once
-// What the benchmark programs share: a main for Qt benchmarks, the process's CPU time and memory
-// figures, and the module simulator on its own pseudo-terminal.
+// What the benchmark programs share: a main for Qt benchmarks, the process's CPU time, context
+// switches and memory figures, and the module simulator on its own pseudo-terminal.
 #include "platform/delay.h"
 #include "platform/units.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -30,25 +31,34 @@ inline double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Context switches of the whole process so far, voluntary and forced.
-inline long processContextSwitches()
+// Context switches of the whole process so far, ended threads included, voluntary and not.
+// A voluntary one is a thread going to sleep, so the count is also one of wake-ups.
+inline long long processContextSwitches()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
-// CPU seconds used so far by each thread of the process, summed by thread kind: the thread's
-// name without digits, so that numbered worker threads (llvmpipe-0, llvmpipe-1 …) count together.
-inline std::map<std::string, double> threadCpuSecondsByKind()
+// CPU seconds and context switches so far of a thread, or of all threads of one kind.
+struct ThreadFigures {
+    double cpuSeconds = 0;
+    long long switches = 0;
+};
+
+// The figures of each thread of the process, summed by thread kind: the thread's name without
+// digits, so that numbered worker threads (llvmpipe-0, llvmpipe-1 …) count together.
+inline std::map<std::string, ThreadFigures> threadFiguresByKind()
 {
-    std::map<std::string, double> byKind;
+    std::map<std::string, ThreadFigures> byKind;
     const double tick = double(sysconf(_SC_CLK_TCK));
     const QDir tasks("/proc/self/task");
     for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile statFile(tasks.filePath(tid + "/stat"));
+        QFile statusFile(tasks.filePath(tid + "/status"));
         QFile commFile(tasks.filePath(tid + "/comm"));
-        if (!statFile.open(QIODevice::ReadOnly) || !commFile.open(QIODevice::ReadOnly))
+        if (!statFile.open(QIODevice::ReadOnly) || !statusFile.open(QIODevice::ReadOnly)
+            || !commFile.open(QIODevice::ReadOnly))
             continue;
         const QByteArray stat = statFile.readAll();
         const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
@@ -56,21 +66,67 @@ inline std::map<std::string, double> threadCpuSecondsByKind()
             continue;
         std::string name = commFile.readAll().trimmed().toStdString();
         std::erase_if(name, [](char c) { return c >= '0' && c <= '9'; });
-        byKind[name] += (fields[11].toDouble() + fields[12].toDouble()) / tick;   // utime, stime
+        ThreadFigures& figures = byKind[name];
+        figures.cpuSeconds += (fields[11].toDouble() + fields[12].toDouble()) / tick;   // utime, stime
+        for (const QByteArray& line : statusFile.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                figures.switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
     }
     return byKind;
 }
 
-// Percent of one core each thread kind used since `before` (taken by threadCpuSecondsByKind),
-// over the given seconds.
-inline std::map<std::string, double> threadSharesSince(const std::map<std::string, double>& before, double seconds)
-{
-    std::map<std::string, double> shares;
-    for (const auto& [kind, cpu] : threadCpuSecondsByKind()) {
-        const auto old = before.find(kind);
-        shares[kind] = (cpu - (old == before.end() ? 0 : old->second)) / seconds * 100;
+// Percent of one core and context switches per second.
+struct Load {
+    double cpuPercent = 0;
+    double switchesPerSecond = 0;
+};
+
+// What the process and each kind of its threads cost from construction to report().
+class LoadMeter {
+public:
+    LoadMeter()
+        : cpu_(processCpuSeconds()), switches_(processContextSwitches()), threads_(threadFiguresByKind())
+    {
+        wall_.start();
     }
-    return shares;
+
+    struct Report {
+        double seconds = 0;
+        Load process;
+        std::map<std::string, Load> byKind;   // threads that ended on the way are missing here
+    };
+
+    Report report() const
+    {
+        Report r;
+        r.seconds = wall_.nsecsElapsed() / 1e9;
+        r.process = {(processCpuSeconds() - cpu_) / r.seconds * 100,
+                     (processContextSwitches() - switches_) / r.seconds};
+        for (const auto& [kind, now] : threadFiguresByKind()) {
+            const auto old = threads_.find(kind);
+            const ThreadFigures before = old == threads_.end() ? ThreadFigures{} : old->second;
+            r.byKind[kind] = {(now.cpuSeconds - before.cpuSeconds) / r.seconds * 100,
+                              (now.switches - before.switches) / r.seconds};
+        }
+        return r;
+    }
+
+private:
+    QElapsedTimer wall_;
+    double cpu_;
+    long long switches_;
+    std::map<std::string, ThreadFigures> threads_;
+};
+
+// "<title> 1.23 % of a core, 45 switches/s over 5.0 s", then one line per thread kind that ran.
+inline void printLoad(const char* title, const LoadMeter::Report& report)
+{
+    std::printf("%s %.2f %% of a core, %.0f context switches/s over %.1f s\n", title, report.process.cpuPercent,
+                report.process.switchesPerSecond, report.seconds);
+    for (const auto& [kind, load] : report.byKind)
+        if (load.cpuPercent > 0 || load.switchesPerSecond > 0)
+            std::printf("    thread %-16s %6.2f %% %8.1f switches/s\n", kind.c_str(), load.cpuPercent,
+                        load.switchesPerSecond);
 }
 
 // Runs the registered benchmarks with an application object alive, as their widgets need.

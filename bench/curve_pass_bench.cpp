@@ -1,5 +1,5 @@
-// Cost of one pass of the curve loop into a real drawing panel: with a new sample and all
-// twelve curves ticked, and with nothing new. Runs without a display:
+// Cost of one pass of the curve loop into a real drawing panel, with all twelve curves ticked:
+// one new sample per pass, or several decoded from one read. Runs without a display:
 //   QT_QPA_PLATFORM=offscreen build/bench/curve_pass_bench
 #include "bench_support.h"
 #include "platform/draw_panel.h"
@@ -23,30 +23,27 @@ struct Plot {
     CurveRenderer renderer{panel, shared, ticked};
 };
 
-void BM_PassWithNewSample(benchmark::State& state)
+// Arg: samples stored before each pass. The items/s column counts samples drawn.
+void BM_PassWithNewSamples(benchmark::State& state)
 {
     Plot plot;
+    const int perPass = static_cast<int>(state.range(0));
     int16_t v = 0;
     for (auto _ : state) {
         {
             std::lock_guard lock(plot.shared.curveLock);
-            ChartSample& s = plot.shared.chartSample;
-            s.roll = s.accX = s.gyroY = s.magZ = v;
-            s.newSample = 1;
+            for (int i = 0; i < perPass; ++i) {
+                ChartSample s;
+                s.roll = s.accX = s.gyroY = s.magZ = v;
+                plot.shared.newSamples.push(s);
+                v = static_cast<int16_t>((v + 37) % 2000 - 1000);
+            }
         }
-        v = static_cast<int16_t>((v + 37) % 2000 - 1000);
         benchmark::DoNotOptimize(plot.renderer.runPass());
     }
+    state.SetItemsProcessed(state.iterations() * perPass);
 }
-BENCHMARK(BM_PassWithNewSample);
-
-void BM_PassWithNothingNew(benchmark::State& state)
-{
-    Plot plot;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(plot.renderer.runPass());
-}
-BENCHMARK(BM_PassWithNothingNew);
+BENCHMARK(BM_PassWithNewSamples)->Arg(1)->Arg(4);
 
 } // namespace
 

@@ -1,7 +1,9 @@
-// Whole-tool run of the curves with the module simulator: every curve ticked, frames at
-// 100 a second, then a flood. Prints the samples drawn against the frames received, the CPU
-// the tool used, and how late the window thread answered. Run under a display:
-//   xvfb-run -a build/bench/curves_throughput_bench [frames]
+// Whole-tool run of the curves with the module simulator: every curve ticked; no frames with the
+// curves stopped and then running, frames at 100 a second with the curves stopped and then
+// running, then a flood. Prints the samples
+// drawn against the frames received, the CPU and the context switches (wake-ups) of the tool
+// and of each kind of its threads, and how late the window thread answered. Run under a display:
+//   xvfb-run -a build/bench/curves_throughput_bench [frames] [idle seconds]
 #include "bench_support.h"
 #include "app/main_window.h"
 #include "link/protocol.h"
@@ -30,24 +32,15 @@ constexpr long long kFrameBytes = protocol::kFrameOverhead
     + protocol::wellFormedDataLength(protocol::FrameType::Acc | protocol::FrameType::Mag
                                      | protocol::FrameType::Gyro | protocol::FrameType::Euler);
 
-// CPU share of one core that the whole process used while `work` ran.
-struct Measured {
-    double cpuShare;
-    double wallSeconds;
-};
+// Runs `work`, then prints what the process and each kind of its threads cost meanwhile.
 template <class Work>
-Measured measure(Work work)
+LoadMeter::Report measure(const char* title, Work work)
 {
-    QElapsedTimer wall;
-    wall.start();
-    const double cpu = processCpuSeconds();
-    const auto threads = threadCpuSecondsByKind();
+    LoadMeter meter;
     work();
-    const double seconds = wall.nsecsElapsed() / 1e9;
-    for (const auto& [name, share] : threadSharesSince(threads, seconds))
-        if (share > 0)
-            std::printf("    thread %-16s %.2f%% of a core\n", name.c_str(), share);
-    return {(processCpuSeconds() - cpu) / seconds, seconds};
+    const LoadMeter::Report report = meter.report();
+    printLoad(title, report);
+    return report;
 }
 
 // A simulator on its own pseudo-terminal, mapped as COM<number>.
@@ -136,6 +129,7 @@ private:
 int main(int argc, char** argv)
 {
     const long frames = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000;
+    const int idleMs = (argc > 2 ? std::max(1, std::atoi(argv[2])) : 5) * 1000;
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
@@ -149,44 +143,49 @@ int main(int argc, char** argv)
     tool.unit<QTabWidget>("高级选择夹1").setCurrentIndex(1);
     for (const CurveQuantity& q : kCurveQuantities)
         tool.unit<QCheckBox>(q.checkBox).click();
-    tool.unit<QPushButton>("按钮波形").click();
     tool.openPort("COM1");
     delayWithEvents(500);
 
-    const Measured idle = measure([] { delayWithEvents(5000); });
-    std::printf("idle running plotter: %.2f%% of a core over %.1f s\n", idle.cpuShare * 100, idle.wallSeconds);
+    auto& curvesButton = tool.unit<QPushButton>("按钮波形");
+    measure("no frames, curves stopped:", [&] { delayWithEvents(idleMs); });
+    curvesButton.click();
+    delayWithEvents(500);
+    measure("no frames, curves running:", [&] { delayWithEvents(idleMs); });
 
+    // The first half of the stream with the curves stopped, what the rest of the tool costs;
+    // the second half with them running.
+    curvesButton.click();
+    tool.send("AA 4F F9");
+    measure("100 frames/s, curves stopped:", [&] { delayWithEvents(int(frames) * 5); });
+    curvesButton.click();
     const uint64_t drawnBefore = tool.samplesDrawn();
     const long long rxBefore = tool.receivedBytes();
     long sent = -1;
-    const Measured steadyRun = measure([&] {
-        tool.send("AA 4F F9");
+    measure("100 frames/s, twelve curves:", [&] {
         sent = steady.goodFrames(int(frames) * 10 + 10000);
         delayWithEvents(200);
     });
     const uint64_t drawn = tool.samplesDrawn() - drawnBefore;
     const long long received = (tool.receivedBytes() - rxBefore) / kFrameBytes;
-    std::printf("100 frames/s, twelve curves: frames sent %ld, received %lld, samples drawn %llu; "
-                "tool CPU %.2f%% of a core over %.1f s\n",
-                sent, received, static_cast<unsigned long long>(drawn), steadyRun.cpuShare * 100,
-                steadyRun.wallSeconds);
+    std::printf("    frames sent %ld in all; with the curves running received %lld, samples drawn %llu, "
+                "not drawn %lld\n",
+                sent, received, static_cast<unsigned long long>(drawn), received - static_cast<long long>(drawn));
 
     tool.openPort("COM2");
     const uint64_t floodDrawnBefore = tool.samplesDrawn();
     const long long floodRxBefore = tool.receivedBytes();
     LatenessProbe probe;
-    const Measured floodRun = measure([&] {
+    const LoadMeter::Report floodRun = measure("flood:", [&] {
         tool.send("AA 4F F9");
         flood.goodFrames(20000);
         delayWithEvents(200);
     });
     const long long floodFrames = (tool.receivedBytes() - floodRxBefore) / kFrameBytes;
-    std::printf("flood: frames received %lld (%.0f/s), samples drawn %llu (%.0f/s); window thread late "
-                "by at most %.1f ms; tool CPU %.2f%% of a core\n",
-                floodFrames, floodFrames / floodRun.wallSeconds,
-                static_cast<unsigned long long>(tool.samplesDrawn() - floodDrawnBefore),
-                (tool.samplesDrawn() - floodDrawnBefore) / floodRun.wallSeconds, probe.worstMs(),
-                floodRun.cpuShare * 100);
+    const uint64_t floodDrawn = tool.samplesDrawn() - floodDrawnBefore;
+    std::printf("    frames received %lld (%.0f/s), samples drawn %llu (%.0f/s); window thread late by at most "
+                "%.1f ms\n",
+                floodFrames, floodFrames / floodRun.seconds, static_cast<unsigned long long>(floodDrawn),
+                floodDrawn / floodRun.seconds, probe.worstMs());
     tool.window().close();
     return 0;
 }

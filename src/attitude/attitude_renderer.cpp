@@ -18,7 +18,9 @@ void AttitudeRenderer::setupProjection()
 
 QImage AttitudeRenderer::drawPass(int scrollPosition, const AttitudeSample& sample)
 {
-    if (!target_.isValid() || !drawAttitudePass(scrollPosition, sample))
+    const PictureSource source{scrollPosition, sample};
+    if (!target_.isValid() || lastDrawn_ == source || !drawAttitudePass(scrollPosition, sample))
         return {};
+    lastDrawn_ = source;
     return target_.readBack();
 }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <optional>
 
 class QOffscreenSurface;
 
@@ -19,13 +20,22 @@ public:
 
     void setupProjection();
 
-    // The picture of one pass; a null image when the sample holds no attitude yet or GL is missing.
+    // The picture of one pass; a null image when there is nothing new to show: the sample holds
+    // no attitude yet, GL is missing, or the scroll position and the sample are those of the last
+    // picture drawn (it would come out the same), in which case nothing is drawn or read back.
     QImage drawPass(int scrollPosition, const AttitudeSample& sample);
 
     // Frees context and framebuffer on the calling thread; later calls do nothing.
     void releaseGlContext() { target_.release(); }
 
 private:
+    struct PictureSource {
+        int scrollPosition;
+        AttitudeSample sample;
+        bool operator==(const PictureSource&) const = default;
+    };
+
     OffscreenGlTarget target_;
     QImage firstPicture_;
+    std::optional<PictureSource> lastDrawn_;
 };

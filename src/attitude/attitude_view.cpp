@@ -26,8 +26,10 @@ AttitudeView::AttitudeView(QWidget& window)
     // The thread never reads the scroll bar itself: its position is mirrored here.
     auto& headingBar = findUnit<QScrollBar>(window, "横向滚动条1");
     headingOffset_.store(headingBar.value());
-    headingMirror_ = QObject::connect(&headingBar, &QScrollBar::valueChanged,
-                                      [this](int position) { headingOffset_.store(position); });
+    headingMirror_ = QObject::connect(&headingBar, &QScrollBar::valueChanged, [this](int position) {
+        headingOffset_.store(position);
+        wakeForChange();
+    });
 }
 
 AttitudeView::~AttitudeView()
@@ -60,6 +62,7 @@ void AttitudeView::onAttitudeOffSelected()
         return;
     // The thread sees this after its current pass and its pause, then releases GL and ends.
     attitudeRunning_.store(0);
+    wakeForChange();
 }
 
 void AttitudeView::startView()
@@ -86,6 +89,7 @@ void AttitudeView::endAttitudeThread()
         endRequested_ = true;
     }
     wake_.notify_all();
+    wakeForChange();
     attitudeThread_.join();
     std::lock_guard lock(wakeLock_);
     endRequested_ = false;
@@ -94,7 +98,25 @@ void AttitudeView::endAttitudeThread()
 bool AttitudeView::waitBetweenPasses()
 {
     std::unique_lock lock(wakeLock_);
-    return !wake_.wait_for(lock, kPassPause, [this] { return endRequested_; });
+    return !wake_.wait_for(lock, kPassPause, [this] { return endRequested_.load(); });
+}
+
+bool AttitudeView::waitForChange(int heading, const AttitudeSample& sample)
+{
+    std::unique_lock lock(shared_.attitudeLock);
+    shared_.sampleStored.wait(lock, [&] {
+        return shared_.attitudeSample != sample || headingOffset_.load() != heading || attitudeRunning_.load() != 1
+            || endRequested_.load();
+    });
+    return attitudeRunning_.load() == 1 && !endRequested_.load();
+}
+
+void AttitudeView::wakeForChange()
+{
+    // Taking the lock orders this after a waiter's test of what changed: the notify cannot fall
+    // between its test and its sleep.
+    { std::lock_guard lock(shared_.attitudeLock); }
+    shared_.sampleStored.notify_all();
 }
 
 void AttitudeView::runAttitudeLoop(QOffscreenSurface* surface, QSize panelSize)
@@ -111,13 +133,20 @@ void AttitudeView::runAttitudeLoop(QOffscreenSurface* surface, QSize panelSize)
             std::lock_guard lock(shared_.attitudeLock);
             sample = shared_.attitudeSample;
         }
-        const QImage picture = renderer.drawPass(headingOffset_.load(), sample);
-        if (!picture.isNull())
+        const int heading = headingOffset_.load();
+        passes_.fetch_add(1);
+        const QImage picture = renderer.drawPass(heading, sample);
+        if (!picture.isNull()) {
             panel_.postPicture(picture);
+            picturesDrawn_.fetch_add(1);
+        }
         // The flag is tested after the pause: a stop ends the thread at the end of this pass.
-        goOn = waitBetweenPasses() && attitudeRunning_.load() == 1;
+        // With nothing new after the pause a pass would show the same picture: sleep instead.
+        goOn = waitBetweenPasses() && attitudeRunning_.load() == 1 && waitForChange(heading, sample);
     }
     renderer.releaseGlContext();
+    // Once the view has ended its picture lasts only until the panel is next repainted.
+    panel_.dropPicture();
 }
 
 void AttitudeView::releaseGlContext()

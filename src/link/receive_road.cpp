@@ -35,6 +35,7 @@ void ReceiveRoad::decodeFrame(const Inputs& inputs)
     writeReadoutTexts(f, cellsChanged ? &stats_ : nullptr, labels_);
 
     if (curves_.curvesRunning.load(std::memory_order_acquire)) {
+        bool wake;
         {
             std::lock_guard lock(curves_.curveLock);
             ChartSample& c = curves_.chartSample;
@@ -58,28 +59,37 @@ void ReceiveRoad::decodeFrame(const Inputs& inputs)
                 c.pitch = f.pitch;
                 c.yaw = f.yaw;
             }
-            c.newSample = 1;
+            wake = curves_.newSamples.push(c);
         }
-        curves_.sampleStored.notify_all();
+        if (wake)
+            curves_.sampleStored.notify_all();
     }
 
+    // The attitude thread is woken only by a sample that differs from the one it has.
+    bool attitudeChanged = false;
     if (f.has(FrameType::Euler) && inputs.eulerSourceTicked) {
         std::lock_guard lock(attitude_.attitudeLock);
         AttitudeSample& a = attitude_.attitudeSample;
+        const AttitudeSample before = a;
         a.u = -f.roll;
         a.v = f.pitch;
         a.w = -f.yaw;
         a.mode = 1;
+        attitudeChanged |= a != before;
     }
     if (f.has(FrameType::Q4) && inputs.quaternionSourceTicked) {
         std::lock_guard lock(attitude_.attitudeLock);
         AttitudeSample& a = attitude_.attitudeSample;
+        const AttitudeSample before = a;
         a.angle = f.quaternionAngle;
         a.u = -f.q[1];
         a.v = f.q[3];
         a.w = f.q[2];
         a.mode = 2;
+        attitudeChanged |= a != before;
     }
+    if (attitudeChanged)
+        attitude_.sampleStored.notify_all();
 }
 
 void ReceiveRoad::fillRxCountText()

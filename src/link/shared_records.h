@@ -1,6 +1,8 @@
 #pragma once
 // Records that the module link writes and the worker threads of the other views read.
 // Each lock is held only for a few assignments: never while drawing, waiting or touching a widget.
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -12,14 +14,40 @@ struct ChartSample {
     int16_t accX = 0, accY = 0, accZ = 0;
     int16_t gyroX = 0, gyroY = 0, gyroZ = 0;
     int16_t magX = 0, magY = 0, magZ = 0;
-    int newSample = 0;
+};
+
+// The samples stored since the curve thread last took them, oldest first: one per decoded
+// frame, so that frames decoded from one read each get their own step of the sweep. Bounded:
+// once full, a new sample replaces the newest one, so a flood the thread cannot keep up with
+// costs no memory and the latest values are still drawn.
+struct NewChartSamples {
+    static constexpr int kCapacity = 64;
+    std::array<ChartSample, kCapacity> items;
+    int count = 0;
+
+    // Returns whether the queue was empty, that is, whether the curve thread may be waiting.
+    bool push(const ChartSample& sample)
+    {
+        const bool wasEmpty = count == 0;
+        items[count < kCapacity ? count++ : kCapacity - 1] = sample;
+        return wasEmpty;
+    }
+    bool empty() const { return count == 0; }
+    // Moves the samples into `to`, oldest first, and empties this queue.
+    void takeAll(NewChartSamples& to)
+    {
+        std::copy_n(items.begin(), count, to.items.begin());
+        to.count = count;
+        count = 0;
+    }
 };
 
 // The curve plotter's shared state, all guarded by curveLock. Owned by the plotter;
-// the decoder writes chartSample only while curvesRunning is set.
+// the decoder writes chartSample and newSamples only while curvesRunning is set.
 struct CurveShared {
     std::mutex curveLock;
     ChartSample chartSample;
+    NewChartSamples newSamples;
     int curveMask = 0;
     double curveScaleFactor = 0;
     double plotGain = 0;
@@ -27,7 +55,8 @@ struct CurveShared {
     int plotHalfHeight = 0;
     int plotBaselineY = 0;
     std::atomic<bool> curvesRunning{false};
-    // Woken after each store of the decoder and by a stop, so that an idle curve thread sleeps.
+    // The curve thread sleeps on this until a sample is stored or the curves stop. Whoever makes
+    // newSamples non-empty or clears curvesRunning notifies it after changing them under curveLock.
     std::condition_variable sampleStored;
 };
 
@@ -36,12 +65,18 @@ struct CurveShared {
 struct AttitudeSample {
     double angle = 0, u = 0, v = 0, w = 0;
     int mode = 0;
+
+    bool operator==(const AttitudeSample&) const = default;
 };
 
 // Owned by the attitude view; the decoder writes it only while the matching source box is ticked.
 struct AttitudeShared {
     std::mutex attitudeLock;
     AttitudeSample attitudeSample;
+    // The attitude thread sleeps on this while it has shown the latest sample; the decoder
+    // notifies it after a store that changed the sample, and the view when anything else the
+    // thread waits for changes.
+    std::condition_variable sampleStored;
 };
 
 // Flags of the serial line, written by the module link and read by the recorder.

@@ -14,6 +14,8 @@ QColor bgrColor(uint32_t bgr)
 DrawPanel::DrawPanel(QWidget* parent)
     : QWidget(parent), background_(palette().color(QPalette::Window)), font_(font())
 {
+    // Image and frame cover the whole widget: what lies beneath need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     rememberSize();
 }
 
@@ -75,20 +77,25 @@ void DrawPanel::postUpdate()
 {
     if (updatePosted_.exchange(true))
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QRect area;
-            {
-                std::lock_guard lock(imageLock_);
-                updatePosted_ = false;
-                area = changed_;
-                changed_ = QRect();
-            }
-            if (!area.isEmpty())
-                update(area.translated(kFrameWidth, kFrameWidth));
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &DrawPanel::requestRepaint, Qt::QueuedConnection);
+}
+
+void DrawPanel::requestRepaint()
+{
+    QRect area;
+    {
+        std::lock_guard lock(imageLock_);
+        area = changed_;
+        changed_ = QRect();
+        if (area.isEmpty())
+            updatePosted_ = false;
+    }
+    if (area.isEmpty())
+        return;
+    // One growing rectangle rather than a region of many: the painter copies a rectangle
+    // straight, while a region of several goes the slow way, span by span.
+    repaintPending_ |= area.translated(kFrameWidth, kFrameWidth);
+    update(repaintPending_);
 }
 
 void DrawPanel::clear(int left, int top, int width, int height)
@@ -209,6 +216,7 @@ void DrawPanel::changeEvent(QEvent* event)
 
 void DrawPanel::paintEvent(QPaintEvent*)
 {
+    repaintPending_ = QRect();
     QPainter painter(this);
     {
         std::lock_guard lock(imageLock_);
@@ -216,4 +224,8 @@ void DrawPanel::paintEvent(QPaintEvent*)
         painter.drawImage(kFrameWidth, kFrameWidth, image_);
     }
     qDrawShadePanel(&painter, rect(), palette(), false, kFrameWidth);
+    // Steps drawn since the repaint was asked for posted nothing (one request stands until it
+    // is painted, so a stream of steps wakes this thread once per repaint, not once per step):
+    // ask again for what they changed.
+    requestRepaint();
 }

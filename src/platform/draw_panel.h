@@ -1,7 +1,8 @@
 #pragma once
 // The drawing panel 画板2: a picture kept in a backing image inside a 3 px raised frame.
 // Every drawing step locks the image and may come from any thread; the widget repaints the
-// parts that changed after a posted update, at most one of which is pending at a time.
+// parts that changed after a posted update, at most one of which is pending (posted, or asked
+// of Qt and not yet painted) at a time.
 // Coordinates are drawing-area pixels (the frame excluded), x right, y down.
 #include <QColor>
 #include <QFont>
@@ -59,11 +60,16 @@ private:
     void fitImage() const;
     // Marks a part of the image as changed (imageLock_ held); the next repaint covers it.
     void touch(const QRect& area);
+    // Any thread: makes sure a repaint of the changed parts is asked for.
     void postUpdate();
+    // Window thread: asks for a repaint of the changed parts, or lowers the request when there
+    // are none.
+    void requestRepaint();
 
     mutable std::atomic<int> outerWidth_{0};
     mutable std::atomic<int> outerHeight_{0};
     std::atomic<bool> updatePosted_{false};
+    QRect repaintPending_; // window thread: what was asked to repaint since the last paint
 
     mutable std::mutex imageLock_;
     mutable QImage image_;

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <chrono>
 #include <pthread.h>
 #include <system_error>
 
@@ -102,6 +101,8 @@ void CurvePlotter::onCurvesButtonClicked()
     {
         std::lock_guard lock(shared_.curveLock);
         shared_.curvesRunning = true;
+        // Samples stored after the last pass of the previous run belong to that run.
+        shared_.newSamples.count = 0;
     }
     auto& panel = findUnit<DrawPanel>(window_, "画板2");
     panel.clear(55, 0, panel.panelWidth(), panel.panelHeight() - 3);
@@ -137,18 +138,7 @@ void CurvePlotter::endCurveThread()
 void CurvePlotter::curveThreadEntry()
 {
     pthread_setname_np(pthread_self(), "velmora-curves");
-    CurveRenderer& curves = *renderer_;
-    curves.beginRun();
-    do {
-        if (curves.runPass())
-            continue;
-        // Nothing new: sleep until the decoder stores a sample or the curves stop, but never
-        // long, so that the wrap check keeps running.
-        std::unique_lock lock(shared_.curveLock);
-        shared_.sampleStored.wait_for(lock, std::chrono::milliseconds(2), [this] {
-            return shared_.chartSample.newSample != 0 || !shared_.curvesRunning;
-        });
-    } while (shared_.curvesRunning);
+    renderer_->runCurveLoop();
 }
 
 void CurvePlotter::onCurveToggled(int quantity)

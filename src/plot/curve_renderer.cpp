@@ -17,42 +17,54 @@ CurveRenderer::CurveRenderer(DrawPanel& panel, CurveShared& shared, const std::a
 {
 }
 
+void CurveRenderer::runCurveLoop()
+{
+    beginRun();
+    do
+        runPass();
+    while (shared_.curvesRunning);
+}
+
 void CurveRenderer::beginRun()
 {
     drawPlotFrame();
     sweep_.restart();
 }
 
-bool CurveRenderer::runPass()
+int CurveRenderer::runPass()
 {
-    ChartSample sample;
+    NewChartSamples taken;
     double scale;
     int baseline;
     {
-        std::lock_guard lock(shared_.curveLock);
-        sample = shared_.chartSample;
-        shared_.chartSample.newSample = 0;
+        std::unique_lock lock(shared_.curveLock);
+        shared_.sampleStored.wait(lock, [this] { return !shared_.newSamples.empty() || !shared_.curvesRunning; });
+        shared_.newSamples.takeAll(taken);
         scale = shared_.plotScale;
         baseline = shared_.plotBaselineY;
     }
-    const bool fresh = sample.newSample != 0;
-    if (fresh) {
-        const CurveSegments segments =
-            sweep_.advance(negatedCurveValues(sample), ticked_.load(), scale, baseline);
-        for (int i = 0; i < segments.count; ++i) {
-            const CurveSegment& s = segments.items[i];
-            drawPlotLine(s.x1, s.y1, s.x2, s.y2, kCurveQuantities[s.quantity].colour);
-            raiseAfterDrawing(s.quantity);
-        }
-        ++samplesDrawn_;
+    ++passes_;
+    for (int i = 0; i < taken.count; ++i)
+        drawSample(taken.items[i], scale, baseline);
+    return taken.count;
+}
+
+void CurveRenderer::drawSample(const ChartSample& sample, double scale, int baseline)
+{
+    const CurveSegments segments = sweep_.advance(negatedCurveValues(sample), ticked_.load(), scale, baseline);
+    for (int i = 0; i < segments.count; ++i) {
+        const CurveSegment& s = segments.items[i];
+        drawPlotLine(s.x1, s.y1, s.x2, s.y2, kCurveQuantities[s.quantity].colour);
+        raiseAfterDrawing(s.quantity);
     }
+    ++samplesDrawn_;
+    // The width can change only with the panel, never between samples: checked after each one.
     const int width = panel_.drawingAreaWidth();
     if (sweep_.wrapDue(width)) {
         sweep_.restart();
         panel_.clear(kAxisX, 0, width, panel_.drawingAreaHeight());
         drawPlotFrame();
     }
-    return fresh;
 }
 
 void CurveRenderer::raiseAfterDrawing(int quantity)

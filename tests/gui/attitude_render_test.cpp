@@ -172,6 +172,28 @@ TEST_F(AttitudeRenderTest, NoSampleDrawsNothing)
     expectProbes(renderer_->drawPass(360, sample), {{160, 130, Yellow, "front face"}}, "Euler with a stale angle");
 }
 
+TEST_F(AttitudeRenderTest, APassLikeTheLastPictureDrawsNothing)
+{
+    renderer_->setupProjection();
+    struct Pass {
+        const char* what;
+        int scrollPosition;
+        AttitudeSample sample;
+        bool draws;
+    };
+    const Pass passes[] = {
+        {"first sample", 360, euler(0, 0, 0), true},
+        {"the same again", 360, euler(0, 0, 0), false},
+        {"new scroll position", 180, euler(0, 0, 0), true},
+        {"new sample", 180, euler(0, 0, 90), true},
+        {"the same again", 180, euler(0, 0, 90), false},
+        {"quaternion sample", 180, quaternion(90, -0.7071, 0, 0), true},
+        {"back to the first", 360, euler(0, 0, 0), true},
+    };
+    for (const Pass& pass : passes)
+        EXPECT_EQ(!renderer_->drawPass(pass.scrollPosition, pass.sample).isNull(), pass.draws) << pass.what;
+}
+
 TEST_F(AttitudeRenderTest, ReleasedRendererDrawsNothing)
 {
     renderer_->setupProjection();

@@ -7,14 +7,17 @@
 #include "attitude/attitude_view.h"
 #include "platform/picture_panel.h"
 
+#include <QCoreApplication>
+#include <QExposeEvent>
 #include <QLabel>
+#include <QWindow>
 #include <QScrollBar>
 
 namespace {
 
 using std::chrono::milliseconds;
 
-constexpr QRgb kRed = 0xff0000, kYellow = 0xffff00, kWhite = 0xffffff, kBlack = 0x000000;
+constexpr QRgb kRed = 0xff0000, kYellow = 0xffff00, kWhite = 0xffffff, kGreen = 0x00ff00, kBlack = 0x000000;
 class AttitudeViewTest : public WindowFixture {
 protected:
     AttitudeView& view() { return window().attitude(); }
@@ -24,13 +27,25 @@ protected:
     // As the decoder stores a sample.
     void store(const AttitudeSample& sample)
     {
-        std::lock_guard lock(view().shared().attitudeLock);
-        view().shared().attitudeSample = sample;
+        {
+            std::lock_guard lock(view().shared().attitudeLock);
+            view().shared().attitudeSample = sample;
+        }
+        view().shared().sampleStored.notify_all();
     }
 
     bool waitForColour(int x, int y, QRgb colour)
     {
         return waitUntil([&] { return colourAt(picture(), x, y) == colour; });
+    }
+
+    // Starts the view on an unturned sample, seen from the front; true once the panel shows it.
+    bool startOnTheFrontFace()
+    {
+        setHeading(360);
+        store(euler(0, 0, 0));
+        click("单选框欧拉角");
+        return waitForColour(160, 130, kYellow);
     }
 };
 
@@ -53,11 +68,81 @@ TEST_F(AttitudeViewTest, SourceBoxStartsTheThreadAndTheOffBoxStopsIt)
     click("单选框1");
     EXPECT_FALSE(view().attitudeRunning());
     processEventsFor(milliseconds(500)); // the pass in progress and its pause
-    const QImage last = picture();
+    const uint64_t drawn = view().picturesDrawn();
     store(euler(0, 0, 90));
     processEventsFor(milliseconds(400));
-    EXPECT_EQ(picture(), last) << "a stopped view drew again";
-    EXPECT_EQ(colourAt(picture(), 160, 130), kYellow);
+    EXPECT_EQ(view().picturesDrawn(), drawn) << "a stopped view drew again";
+    EXPECT_TRUE(picture().isNull());
+}
+
+TEST_F(AttitudeViewTest, APassWithTheSampleAndHeadingOfThePictureShownDrawsNothing)
+{
+    ASSERT_TRUE(startOnTheFrontFace());
+    EXPECT_EQ(view().picturesDrawn(), 1u);
+    const uint64_t passes = view().passes();
+    processEventsFor(milliseconds(450)); // four periods
+    EXPECT_EQ(view().picturesDrawn(), 1u) << "the same picture was drawn again";
+    EXPECT_EQ(view().passes(), passes) << "the thread woke up with nothing new";
+    store(euler(0, 0, 0));
+    processEventsFor(milliseconds(250));
+    EXPECT_EQ(view().picturesDrawn(), 1u) << "the same sample stored again was drawn again";
+
+    struct Change {
+        const char* what;
+        AttitudeSample sample;
+        int heading;
+        int x, y;
+        QRgb colour;
+    };
+    const Change changes[] = {
+        {"new sample", euler(0, 0, 90), 360, 160, 130, kWhite},
+        {"new heading", euler(0, 0, 90), 180, 160, 130, kGreen},
+        {"back to the first sample", euler(0, 0, 0), 180, 70, 112, kRed},
+    };
+    uint64_t drawn = 1;
+    for (const Change& change : changes) {
+        store(change.sample);
+        setHeading(change.heading);
+        EXPECT_TRUE(waitForColour(change.x, change.y, change.colour)) << change.what;
+        processEventsFor(milliseconds(250));
+        EXPECT_EQ(view().picturesDrawn(), ++drawn) << change.what;
+    }
+
+    // A new start shows its set-up picture first, so the same sample is drawn again.
+    click("单选框1");
+    ASSERT_TRUE(waitUntil([&] { return picture().isNull(); }));
+    click("单选框欧拉角");
+    EXPECT_TRUE(waitUntil([&] { return view().picturesDrawn() == drawn + 1; }));
+    EXPECT_TRUE(waitForColour(70, 112, kRed));
+}
+
+TEST_F(AttitudeViewTest, OnceTheViewHasEndedThePanelRepaintsBlack)
+{
+    ASSERT_TRUE(startOnTheFrontFace());
+    auto& panel = unit<PicturePanel>("画板1");
+    int paints = 0;
+    QObject::connect(&panel, &PicturePanel::paintRequested, [&] { ++paints; });
+
+    click("单选框1");
+    ASSERT_TRUE(waitUntil([&] { return picture().isNull(); })) << "the panel kept the picture of the ended view";
+    // Uncovering the window exposes it; the window system asks for the region again.
+    const int before = paints;
+    QExposeEvent exposed{QRegion(window().rect())};
+    QCoreApplication::sendEvent(window().windowHandle(), &exposed);
+    EXPECT_TRUE(waitUntil([&] { return paints > before; })) << "the exposure left the old picture on the screen";
+    const QImage shown = panel.grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            lit += (shown.pixel(x, y) & 0xffffff) != kBlack;
+    EXPECT_EQ(lit, 0) << "pixels of the model on the repainted panel";
+
+    // Once painted black, exposures are answered as usual, without painting the panel.
+    processEventsFor(milliseconds(100));
+    const int painted = paints;
+    QCoreApplication::sendEvent(window().windowHandle(), &exposed);
+    processEventsFor(milliseconds(100));
+    EXPECT_EQ(paints, painted);
 }
 
 TEST_F(AttitudeViewTest, WithoutASampleTheFirstPictureStays)
@@ -79,10 +164,7 @@ TEST_F(AttitudeViewTest, WithoutASampleTheFirstPictureStays)
 
 TEST_F(AttitudeViewTest, StopThenStartMakesANewContextAndPicturesResume)
 {
-    setHeading(360);
-    store(euler(0, 0, 0));
-    click("单选框欧拉角");
-    ASSERT_TRUE(waitForColour(160, 130, kYellow));
+    ASSERT_TRUE(startOnTheFrontFace());
 
     // Stop and start again at once, while the stopped thread is still in its last pass.
     click("单选框1");
@@ -118,10 +200,7 @@ TEST_F(AttitudeViewTest, OnlyTicksThatChangeTheStateStartOrStop)
 
 TEST_F(AttitudeViewTest, FrameRateLabelStaysAboveTheModel)
 {
-    setHeading(360);
-    store(euler(0, 0, 0));
-    click("单选框欧拉角");
-    ASSERT_TRUE(waitForColour(160, 130, kYellow));
+    ASSERT_TRUE(startOnTheFrontFace());
     processEventsFor(milliseconds(250));
 
     auto& label = unit<QLabel>("标签频率");
@@ -135,19 +214,16 @@ TEST_F(AttitudeViewTest, FrameRateLabelStaysAboveTheModel)
 
 TEST_F(AttitudeViewTest, TeardownJoinsTheThreadAndNothingIsDrawnAfter)
 {
-    setHeading(360);
-    store(euler(0, 0, 0));
-    click("单选框欧拉角");
-    ASSERT_TRUE(waitForColour(160, 130, kYellow));
+    ASSERT_TRUE(startOnTheFrontFace());
 
     view().endAttitudeThread();
     view().releaseGlContext();
     view().releaseGlContext();
-    processEventsFor(milliseconds(50)); // what was posted before the join
-    const QImage last = picture();
+    const uint64_t drawn = view().picturesDrawn();
     store(euler(0, 0, 90));
     processEventsFor(milliseconds(300));
-    EXPECT_EQ(picture(), last);
+    EXPECT_EQ(view().picturesDrawn(), drawn);
+    EXPECT_TRUE(picture().isNull());
 }
 
 TEST_F(AttitudeViewTest, ClosingTheWindowWhileTheViewDrawsEndsTheThread)

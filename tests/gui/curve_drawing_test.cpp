@@ -1,10 +1,15 @@
 // The curve renderer drawing into a real drawing panel, checked on the backing image's pixels.
+#include "link/receive_road.h"
+#include "module_frames.h"
 #include "platform/draw_panel.h"
 #include "plot/curve_quantities.h"
 #include "plot/curve_renderer.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QTest>
+#include <atomic>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -47,18 +52,27 @@ protected:
     {
         {
             std::lock_guard lock(shared.curveLock);
-            shared.chartSample = sample;
-            shared.chartSample.newSample = 1;
+            shared.newSamples.push(sample);
         }
-        ASSERT_TRUE(renderer.runPass());
+        ASSERT_EQ(renderer.runPass(), 1);
     }
 
     QRgb pixel(int x, int y) const { return panel.picture().pixel(x, y); }
+
+    // Euler frames with these rolls (whole degrees), decoded one after the other from one read.
+    void decodeInOneRead(std::initializer_list<int> rolls)
+    {
+        for (uint8_t b : eulerBurst(rolls))
+            road.processReceivedByte(b, {true, false, false});
+    }
 
     DrawPanel panel;
     CurveShared shared;
     std::atomic<unsigned> ticked{0};
     CurveRenderer renderer{panel, shared, ticked};
+    AttitudeShared attitude;
+    HexCapture hex;
+    ReceiveRoad road{shared, attitude, hex};
 };
 
 TEST_F(CurveDrawing, FrameAxesAndValueLabels)
@@ -199,6 +213,60 @@ TEST_F(CurveDrawing, NewScaleAndBaselineApplyFromTheNextSample)
     EXPECT_EQ(pixel(53, 120), colourOf(indexOf("roll")));  // trunc(-12 × 2 + 144)
 }
 
+TEST_F(CurveDrawing, FramesDecodedFromOneReadEachAdvanceTheSweepInOrder)
+{
+    tick("roll");
+    renderer.beginRun();
+    shared.curvesRunning = true;
+    decodeInOneRead({10, 20, -30, 40});
+    EXPECT_EQ(renderer.runPass(), 4);
+    EXPECT_EQ(renderer.samplesDrawn(), 4u);
+    const QRgb roll = colourOf(indexOf("roll"));
+    // x 52 to 55 at trunc(-roll + 114), each from where the one before ended.
+    EXPECT_EQ(pixel(51, 0), roll);
+    EXPECT_EQ(pixel(52, 104), roll);
+    EXPECT_EQ(pixel(53, 94), roll);
+    EXPECT_EQ(pixel(54, 144), roll);
+    EXPECT_EQ(pixel(55, 74), roll);
+    EXPECT_EQ(pixel(56, 74), kBlack);
+}
+
+TEST_F(CurveDrawing, TheLoopSleepsUntilASampleIsStoredOrTheCurvesStop)
+{
+    tick("roll");
+    shared.curvesRunning = true;
+    std::atomic<bool> ended{false};
+    std::thread loop([&] {
+        renderer.runCurveLoop();
+        ended = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pixel(50, 100) == kYellow; })) << "the frame of the run";
+    QTest::qWait(100);
+    EXPECT_EQ(renderer.passes(), 0u) << "the thread ran passes with nothing stored";
+
+    decodeInOneRead({10, 20, 30});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return renderer.samplesDrawn() == 3; }));
+    const uint64_t passes = renderer.passes();
+    EXPECT_GE(passes, 1u);
+    EXPECT_LE(passes, 3u);
+    EXPECT_EQ(pixel(54, 84), colourOf(indexOf("roll")));
+    QTest::qWait(100);
+    EXPECT_EQ(renderer.passes(), passes) << "the thread ran passes after the samples were drawn";
+
+    // A stop as the button makes it: the flag under the lock, then the notify.
+    {
+        std::lock_guard lock(shared.curveLock);
+        shared.curvesRunning = false;
+    }
+    shared.sampleStored.notify_all();
+    const bool woke = QTest::qWaitFor([&] { return ended.load(); });
+    if (!woke)
+        shared.sampleStored.notify_all(); // so that a failing test still ends
+    loop.join();
+    EXPECT_TRUE(woke) << "the stop did not wake the sleeping thread";
+    EXPECT_EQ(renderer.passes(), passes + 1);
+}
+
 TEST(DrawPanelSteps, BackgroundRefillsOnlyWhenItChanges)
 {
     DrawPanel panel;
@@ -224,11 +292,28 @@ TEST(DrawPanelSteps, BackgroundRefillsOnlyWhenItChanges)
 class CountingPanel : public DrawPanel {
 public:
     int paints = 0;
+    QRegion painted; // every part painted so far, widget coordinates
+
+    // Shows the panel black and waits until it has painted and gone quiet.
+    bool showPainted()
+    {
+        resize(206, 106);
+        show();
+        if (!QTest::qWaitForWindowExposed(this))
+            return false;
+        setBackgroundColor(Qt::black);
+        if (!QTest::qWaitFor([&] { return paints > 0; }))
+            return false;
+        QTest::qWait(50);
+        painted = QRegion();
+        return true;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         ++paints;
+        painted += event->region();
         DrawPanel::paintEvent(event);
     }
 };
@@ -236,12 +321,7 @@ protected:
 TEST(DrawPanelSteps, StepsFromAnotherThreadRepaintThroughOnePostedUpdate)
 {
     CountingPanel panel;
-    panel.resize(206, 106);
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    panel.setBackgroundColor(Qt::black);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.paints > 0; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(panel.showPainted());
     const int before = panel.paints;
 
     std::thread other([&] {
@@ -255,6 +335,19 @@ TEST(DrawPanelSteps, StepsFromAnotherThreadRepaintThroughOnePostedUpdate)
     EXPECT_LE(panel.paints - before, 2);
     const QImage shown = panel.grab().toImage();
     EXPECT_EQ(shown.pixel(DrawPanel::kFrameWidth + 150, DrawPanel::kFrameWidth + 50), QColor(Qt::green).rgb());
+}
+
+TEST(DrawPanelSteps, StepsAfterTheRepaintWasAskedForArePaintedToo)
+{
+    CountingPanel panel;
+    ASSERT_TRUE(panel.showPainted());
+
+    panel.drawLine(10, 10, 10, 20, Qt::green);
+    QCoreApplication::sendPostedEvents(&panel, QEvent::MetaCall); // the repaint is asked for
+    panel.drawLine(150, 80, 160, 80, Qt::green);                  // posts nothing of its own
+    const QPoint first(DrawPanel::kFrameWidth + 10, DrawPanel::kFrameWidth + 15);
+    const QPoint second(DrawPanel::kFrameWidth + 155, DrawPanel::kFrameWidth + 80);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.painted.contains(first) && panel.painted.contains(second); }));
 }
 
 } // namespace

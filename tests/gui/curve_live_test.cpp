@@ -16,6 +16,11 @@ protected:
         std::lock_guard lock(shared().curveLock);
         return shared().chartSample;
     }
+    bool nothingNew()
+    {
+        std::lock_guard lock(shared().curveLock);
+        return shared().newSamples.empty();
+    }
     QImage picture() { return unit<DrawPanel>("画板2").picture(); }
 };
 
@@ -26,7 +31,7 @@ TEST_F(CurveLive, SamplesReachTheCurvesOnlyWhileTheyRun)
     ASSERT_TRUE(waitUntil([&] { return textOf("标签roll") == "12.90"; }));
     const ChartSample stopped = sample();
     EXPECT_EQ(stopped.roll, 0.0);
-    EXPECT_EQ(stopped.newSample, 0);
+    EXPECT_TRUE(nothingNew());
 
     click("选择框roll");
     click("按钮波形");
@@ -51,7 +56,25 @@ TEST_F(CurveLive, SamplesReachTheCurvesOnlyWhileTheyRun)
     pty->write(eulerFrame(0, -500, 0));
     ASSERT_TRUE(waitUntil([&] { return textOf("标签roll") == "-5.00"; }));
     EXPECT_EQ(sample().roll, 12.9);
-    EXPECT_EQ(sample().newSample, 0);
+    EXPECT_TRUE(nothingNew());
+}
+
+TEST_F(CurveLive, EveryFrameOfABurstIsDrawnInOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
+    click("选择框roll");
+    click("按钮波形");
+    ASSERT_TRUE(waitUntil([&] { return picture().pixel(50, 100) == QColor(Qt::yellow).rgb(); }));
+    const uint64_t drawnBefore = window().plotter().samplesDrawn();
+    // Five frames in one write: the tool takes them in one read, or a few.
+    moduleSends(eulerBurst({10, 20, 30, 40, 50}));
+    ASSERT_TRUE(waitUntil([&] { return window().plotter().samplesDrawn() - drawnBefore == 5; }));
+    const QRgb red = QColor(Qt::red).rgb();
+    const QImage drawn = picture();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(drawn.pixel(52 + i, 114 - 10 * (i + 1)), red) << "sample " << i + 1;
+    processEventsFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(window().plotter().samplesDrawn() - drawnBefore, 5u);
 }
 
 } // namespace

@@ -31,6 +31,17 @@ inline std::vector<uint8_t> eulerFrame(int yaw, int roll, int pitch, uint8_t sta
     return module_frames::blockFrame(protocol::FrameType::Euler, {yaw, roll, pitch}, status);
 }
 
+// Euler frames one after the other, as one burst on the line: whole-degree rolls, yaw and pitch 0.
+inline std::vector<uint8_t> eulerBurst(std::initializer_list<int> rolls)
+{
+    std::vector<uint8_t> bytes;
+    for (int roll : rolls) {
+        const std::vector<uint8_t> frame = eulerFrame(0, roll * 100, 0);
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    return bytes;
+}
+
 // Components in ten-thousandths; then the status byte.
 inline std::vector<uint8_t> quaternionFrame(int q0, int q1, int q2, int q3, uint8_t status = 0xFF)
 {

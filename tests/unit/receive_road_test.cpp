@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -356,27 +358,76 @@ TEST(ReceiveRoad, HexTextTakenWhileBytesArrive)
     EXPECT_EQ(taken, expected);
 }
 
-TEST(ReceiveRoad, StoredSampleWakesTheCurveThread)
+namespace {
+
+// Whether feeding the frame notifies a thread that waits on `stored` under `lock`.
+bool frameWakesAWaiter(Road& r, std::mutex& lock, std::condition_variable& stored, const Bytes& frame)
 {
-    Road r;
-    r.curves.curvesRunning = true;
     bool waiting = false;
     std::cv_status status = std::cv_status::timeout;
-    std::thread curve([&] {
-        std::unique_lock lock(r.curves.curveLock);
+    std::thread waiter([&] {
+        std::unique_lock held(lock);
         waiting = true;
         // Only a notify ends this wait early; a missing one shows as a timeout.
-        status = r.curves.sampleStored.wait_for(lock, std::chrono::seconds(20));
+        status = stored.wait_for(held, std::chrono::seconds(20));
     });
     for (;;) {
-        std::lock_guard lock(r.curves.curveLock); // held by the waiter until it waits
+        std::lock_guard held(lock); // held by the waiter until it waits
         if (waiting)
             break;
     }
-    r.feed(kEulerFrame);
-    curve.join();
-    EXPECT_EQ(status, std::cv_status::no_timeout);
-    EXPECT_EQ(r.curves.chartSample.newSample, 1);
+    r.feed(frame);
+    waiter.join();
+    return status == std::cv_status::no_timeout;
+}
+
+} // namespace
+
+TEST(ReceiveRoad, StoredSamplesWakeTheCurveAndAttitudeThreads)
+{
+    Road r;
+    r.curves.curvesRunning = true;
+    EXPECT_TRUE(frameWakesAWaiter(r, r.curves.curveLock, r.curves.sampleStored, kEulerFrame));
+    EXPECT_EQ(r.curves.newSamples.count, 1);
+
+    r.inputs.eulerSourceTicked = true;
+    EXPECT_TRUE(frameWakesAWaiter(r, r.attitude.attitudeLock, r.attitude.sampleStored, kEulerFrame));
+    EXPECT_EQ(r.attitude.attitudeSample.mode, 1);
+}
+
+TEST(ReceiveRoad, FramesOfOneChunkEachStoreASampleInOrder)
+{
+    Road r;
+    r.curves.curvesRunning = true;
+    r.feed(eulerBurst({10, -20, 30}));
+    ASSERT_EQ(r.curves.newSamples.count, 3);
+    EXPECT_EQ(r.curves.newSamples.items[0].roll, 10.0);
+    EXPECT_EQ(r.curves.newSamples.items[1].roll, -20.0);
+    EXPECT_EQ(r.curves.newSamples.items[2].roll, 30.0);
+}
+
+TEST(NewChartSamples, KeepTheirOrderAndReplaceTheNewestWhenFull)
+{
+    constexpr int capacity = NewChartSamples::kCapacity;
+    auto sample = [](double roll) {
+        ChartSample s;
+        s.roll = roll;
+        return s;
+    };
+    NewChartSamples q;
+    EXPECT_TRUE(q.push(sample(1))) << "the first sample finds the queue empty";
+    for (int i = 2; i <= capacity + 5; ++i)
+        EXPECT_FALSE(q.push(sample(i))) << i;
+    EXPECT_EQ(q.count, capacity);
+
+    NewChartSamples taken;
+    q.takeAll(taken);
+    EXPECT_TRUE(q.empty());
+    ASSERT_EQ(taken.count, capacity);
+    for (int i = 0; i < capacity - 1; ++i)
+        EXPECT_EQ(taken.items[i].roll, i + 1);
+    EXPECT_EQ(taken.items[capacity - 1].roll, capacity + 5) << "the latest values are kept";
+    EXPECT_TRUE(q.push(sample(7)));
 }
 
 TEST(ReceiveRoad, StatisticsSequence)
@@ -446,28 +497,31 @@ TEST(ReceiveRoad, ChartSampleOnlyWhileCurvesRun)
     r.curves.chartSample.roll = 123.0;
     r.feed(kEulerFrame);
     EXPECT_EQ(r.curves.chartSample.roll, 123.0);
-    EXPECT_EQ(r.curves.chartSample.newSample, 0);
+    EXPECT_TRUE(r.curves.newSamples.empty());
 
     r.curves.curvesRunning = true;
     r.feed(frame(0x01, join({pair(-150), pair(2), pair(3), {0}})));
     EXPECT_EQ(r.curves.chartSample.accX, -150);
     EXPECT_EQ(r.curves.chartSample.accZ, 3);
     EXPECT_EQ(r.curves.chartSample.roll, 123.0) << "a frame without Euler leaves the angles";
-    EXPECT_EQ(r.curves.chartSample.newSample, 1);
+    ASSERT_EQ(r.curves.newSamples.count, 1);
+    EXPECT_EQ(r.curves.newSamples.items[0].accX, -150);
+    EXPECT_EQ(r.curves.newSamples.items[0].roll, 123.0);
 
-    r.curves.chartSample.newSample = 0;
     r.feed(kEulerFrame);
     EXPECT_EQ(r.curves.chartSample.roll, -1.5);
     EXPECT_EQ(r.curves.chartSample.pitch, 2.25);
     EXPECT_EQ(r.curves.chartSample.yaw, 90.0);
-    EXPECT_EQ(r.curves.chartSample.newSample, 1);
+    ASSERT_EQ(r.curves.newSamples.count, 2);
+    EXPECT_EQ(r.curves.newSamples.items[1].roll, -1.5);
+    EXPECT_EQ(r.curves.newSamples.items[1].accX, -150) << "each sample carries the blocks' last values";
 
-    // Every decoded frame raises newSample, whatever it carries; a reserved one does not.
-    r.curves.chartSample.newSample = 0;
+    // Every decoded frame stores a sample, whatever it carries; a reserved one does not.
     r.feed(frame(0x80, {0}));
-    EXPECT_EQ(r.curves.chartSample.newSample, 0);
+    EXPECT_EQ(r.curves.newSamples.count, 2);
     r.feed(frame(0x00, {0}));
-    EXPECT_EQ(r.curves.chartSample.newSample, 1);
+    ASSERT_EQ(r.curves.newSamples.count, 3);
+    EXPECT_EQ(r.curves.newSamples.items[2].yaw, 90.0);
 
     Road g;
     g.curves.curvesRunning = true;
