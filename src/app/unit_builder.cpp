@@ -6,6 +6,7 @@
 #include "platform/picture_panel.h"
 #include "platform/serial_port.h"
 #include "platform/status_bar.h"
+#include "platform/stream_edit_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +63,8 @@ QWidget* makeEditBox(const UnitSpec& spec)
         edit->setReadOnly(spec.readOnly);
         return edit;
     }
+    if (spec.streamed)
+        return new StreamEditBox;
     auto* edit = new QPlainTextEdit(text(spec.caption));
     edit->setReadOnly(spec.readOnly);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -145,7 +148,7 @@ void applyLook(QWidget& widget, const UnitSpec& spec)
     // Edit boxes draw text and ground in the Text and Base roles; labels, boxes and shapes in
     // their own foreground and background roles (a check box's ground is the Button role).
     const bool textArea = qobject_cast<QLineEdit*>(&widget) != nullptr
-        || qobject_cast<QPlainTextEdit*>(&widget) != nullptr;
+        || qobject_cast<QPlainTextEdit*>(&widget) != nullptr || qobject_cast<StreamEditBox*>(&widget) != nullptr;
     QPalette palette = widget.palette();
     if (spec.textColour != kNoColour) {
         const QColor colour = QColor::fromRgb(spec.textColour);

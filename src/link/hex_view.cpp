@@ -1,10 +1,9 @@
 // The hex data page: 按钮2 starts and stops the hex-view thread, 按钮13 empties the box.
 // The thread only moves text out of hexPending and posts it; the window thread appends it.
 #include "link/module_link.h"
-#include "platform/edit_box_appender.h"
+#include "platform/stream_edit_box.h"
 
 #include <QMetaObject>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <chrono>
 #include <system_error>
@@ -25,7 +24,7 @@ void ModuleLink::onHexViewButtonClicked()
         return;
     }
     hexViewButton_.setText(QStringLiteral("关闭显示"));
-    hexAppender_->showEnd();
+    hexBox_.setSelectionStart(-1);
     // One thread at most: the previous run's thread has seen its flag cleared and ends within a pass.
     if (hexViewThread_.joinable())
         hexViewThread_.join();
@@ -67,12 +66,12 @@ void ModuleLink::postHexSlice(std::shared_ptr<const std::string> text, std::size
 
 void ModuleLink::appendHexText(std::string_view text)
 {
-    hexAppender_->append(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    hexBox_.appendText(text);
 }
 
 void ModuleLink::onClearHexViewClicked()
 {
-    hexBox_.clear();
+    hexBox_.setText(QString());
 }
 
 void ModuleLink::endHexViewThread()

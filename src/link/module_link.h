@@ -28,10 +28,9 @@ class QCheckBox;
 class QRadioButton;
 class QTimer;
 class QFrame;
-class QPlainTextEdit;
+class StreamEditBox;
 class SerialPort;
 class StatusBar;
-class EditBoxAppender;
 
 class ModuleLink {
 public:
@@ -111,9 +110,8 @@ private:
     QRadioButton& quaternionSource_;
     QLabel& txLabel_;
     QPushButton& hexViewButton_;
-    QPlainTextEdit& hexBox_;
+    StreamEditBox& hexBox_;
     std::array<QLabel*, kReadoutLabelCount> readoutLabels_{};
-    std::unique_ptr<EditBoxAppender> hexAppender_;
 
     HexCapture hex_;
     ReceiveRoad road_;
