@@ -30,6 +30,15 @@ inline double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Context switches so far of all the process's threads, voluntary (a wait) and not (preempted):
+// how often the tool woke up or was put aside.
+inline long processContextSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
 // CPU seconds used so far by each thread of the process, summed by thread kind: the thread's
 // name without digits, so that numbered worker threads (llvmpipe-0, llvmpipe-1 …) count together.
 inline std::map<std::string, double> threadCpuSecondsByKind()
@@ -137,6 +146,7 @@ struct SimSummary {
     bool done = false;
     long good = 0;
     long long bytes = 0;
+    long droppedNoise = 0;   // noise bytes not sent because the line was full
 };
 
 // The summary in the simulator's log so far; not done until the whole line is there.
@@ -153,6 +163,8 @@ inline SimSummary parseSummary(const QString& log)
             s.good = words[i + 1].toLong();
         else if (words[i] == "bytes")
             s.bytes = words[i + 1].toLongLong();
+        else if (words[i] == "dropped-noise")
+            s.droppedNoise = words[i + 1].toLong();
     }
     s.done = true;
     return s;

@@ -121,7 +121,7 @@ private:
 
     std::thread hexViewThread_;
     // Set while text posted by the hex-view thread waits for the window thread to append it;
-    // meanwhile the thread leaves new text in hexPending, so posts never pile up.
+    // meanwhile the thread keeps what it takes, so posts never pile up.
     std::atomic<bool> hexAppendPending_{false};
     // Receiver of the hex-view thread's posts, living on the window thread.
     std::unique_ptr<QObject> hexSink_;

@@ -1,6 +1,7 @@
 #include "platform/stream_edit_box.h"
 
 #include "platform/repaint_pacer.h"
+#include "platform/row_scroll_bar.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -18,6 +19,7 @@
 namespace {
 constexpr int kMargin = 4;      // between the frame and the text, as a document margin
 constexpr int kCaretWidth = 1;
+constexpr int kFillStrip = 32;
 
 struct KeyMove {
     QKeySequence::StandardKey key;
@@ -76,8 +78,9 @@ bool printable(const QString& text)
 
 StreamEditBox::StreamEditBox(QWidget* parent)
     : QAbstractScrollArea(parent), widths_([](char32_t) { return CharWidths::kUnit; }),
-      store_(widths_, CharWidths::kUnit), caret_(store_)
+      store_(widths_, CharWidths::kUnit), caret_(store_), bar_(new RowScrollBar)
 {
+    setVerticalScrollBar(bar_);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -86,7 +89,7 @@ StreamEditBox::StreamEditBox(QWidget* parent)
     // Every pixel of the viewport is painted here, so a scroll can move the pixels already drawn.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setCursor(Qt::IBeamCursor);
-    verticalScrollBar()->setSingleStep(1);
+    bar_->setSingleStep(1);
     applyFont();
     sinceSync_.start();
 }
@@ -106,7 +109,8 @@ void StreamEditBox::setText(const QString& text)
 
 void StreamEditBox::appendText(std::string_view latin1)
 {
-    applyWidth();
+    if (width() != widthApplied_)
+        applyWidth();
     // Where the caret or selection was is painted again too: both go to the end.
     const Pos before = caret_.selectionStart();
     const Pos from = caret_.appendAtEnd(latin1);
@@ -131,7 +135,10 @@ void StreamEditBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QRect area = event->rect();
-    painter.fillRect(area, palette().brush(QPalette::Base));
+    // In strips: the raster engine hands a fill of more than about a hundred scan lines to its
+    // thread pool, and waking those threads costs more than the fill.
+    for (int y = area.top(); y <= area.bottom(); y += kFillStrip)
+        painter.fillRect(QRect(area.left(), y, area.width(), std::min(kFillStrip, area.bottom() - y + 1)), palette().brush(QPalette::Base));
     painter.setFont(textFont_);
     const int64_t first = std::max<int64_t>(0, rowAtY(area.top()));
     const int64_t last = std::min(store_.rowCount() - 1, rowAtY(area.bottom()));
@@ -215,8 +222,10 @@ void StreamEditBox::hideEvent(QHideEvent* event)
 void StreamEditBox::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
+    if (event->type() == QEvent::FontChange)
         applyFont();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        applyWidth();   // a style may give the scroll bar another width
         changed(0, false);
     }
 }
@@ -392,7 +401,7 @@ void StreamEditBox::timerEvent(QTimerEvent* event)
 
 void StreamEditBox::scrollContentsBy(int, int dy)
 {
-    topRow_ = verticalScrollBar()->value();
+    topRow_ = bar_->value();
     if (dy == 0)
         return;
     // The rows below the top margin move; the margin stays blank.
@@ -422,13 +431,14 @@ void StreamEditBox::applyWidth()
 {
     const int textWidth = std::max(1, viewportWidth() - 2 * kMargin - kCaretWidth);
     store_.setWrapWidth(int64_t(textWidth) * CharWidths::kUnit);
+    widthApplied_ = width();
 }
 
 int StreamEditBox::viewportWidth() const
 {
     // From the box's own width: a hidden box learns its new size only when it is shown, and its
     // text must already be wrapped at the right width by then.
-    return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+    return width() - 2 * frameWidth() - bar_->sizeHint().width();
 }
 
 int StreamEditBox::rowsInView() const
@@ -474,31 +484,21 @@ void StreamEditBox::sync()
 {
     syncTimer_.stop();
     sinceSync_.restart();
-    QScrollBar* bar = verticalScrollBar();
     const int page = rowsInView();
-    bar->setPageStep(page);
-    bar->setRange(0, static_cast<int>(std::clamp<int64_t>(store_.rowCount() - page, 0, INT_MAX)));
-    if (caretToView_)
-        showCaretRow();
+    const int64_t lastTop = std::clamp<int64_t>(store_.rowCount() - page, 0, INT_MAX);
+    int64_t top = std::min(topRow_, lastTop);
+    if (caretToView_) {
+        const int64_t row = caret_.row();
+        top = std::clamp(top, row - page + 1, row);
+    }
     caretToView_ = false;
+    bar_->setRangeAndValue(static_cast<int>(lastTop), page, static_cast<int>(top));   // scrolls the view
     if (dirtyFrom_ >= 0) {
         const int top = std::max(0, rowTop(std::max<int64_t>(0, store_.rowOf(dirtyFrom_) - 1)));
         if (top < viewport()->height())
             viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
         dirtyFrom_ = -1;
     }
-}
-
-void StreamEditBox::showCaretRow()
-{
-    const int64_t row = caret_.row();
-    const int page = rowsInView();
-    int64_t top = topRow_;
-    if (row < top)
-        top = row;
-    else if (row >= top + page)
-        top = row - page + 1;
-    verticalScrollBar()->setValue(static_cast<int>(std::min<int64_t>(top, INT_MAX)));
 }
 
 void StreamEditBox::copy() const

@@ -18,6 +18,8 @@
 #include <QFont>
 #include <string_view>
 
+class RowScrollBar;
+
 class StreamEditBox : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -71,7 +73,6 @@ private:
     void changed(Pos from, bool paced);
     // Brings scroll bar, view and screen up to the store.
     void sync();
-    void showCaretRow();
     bool keyMovesCaret(QKeyEvent* event);
     bool keyEdits(QKeyEvent* event);
     void copy() const;
@@ -85,6 +86,8 @@ private:
     QFont textFont_;
     int rowHeight_ = 1;
     int ascent_ = 0;
+    int widthApplied_ = -1;   // the box's width when the wrap width was last worked out
+    RowScrollBar* bar_;       // owned by the box
 
     Pos dirtyFrom_ = -1;        // first position changed since the last sync, or -1
     bool caretToView_ = false;  // the next sync scrolls the caret's row into view
