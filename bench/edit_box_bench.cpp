@@ -67,7 +67,7 @@ void paintView(benchmark::State& state, const std::string& text)
     Box b;
     for (int i = 0; i < 100; ++i)
         b.box.appendText(text);
-    QImage image(b.box.viewport()->size(), QImage::Format_RGB32);
+    QImage image(b.box.viewport()->size(), QImage::Format_ARGB32_Premultiplied);   // as a window's backing store
     for (auto _ : state) {
         b.box.viewport()->render(&image);
         benchmark::DoNotOptimize(image.constBits());

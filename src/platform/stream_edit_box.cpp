@@ -140,6 +140,9 @@ void StreamEditBox::paintEvent(QPaintEvent* event)
     for (int y = area.top(); y <= area.bottom(); y += kFillStrip)
         painter.fillRect(QRect(area.left(), y, area.width(), std::min(kFillStrip, area.bottom() - y + 1)), palette().brush(QPalette::Base));
     painter.setFont(textFont_);
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    tiles_.prepare(textFont_, palette().color(group, QPalette::Text), palette().color(group, QPalette::Base), rowHeight_,
+                   ascent_);
     const int64_t first = std::max<int64_t>(0, rowAtY(area.top()));
     const int64_t last = std::min(store_.rowCount() - 1, rowAtY(area.bottom()));
     for (int64_t row = first; row <= last; ++row)
@@ -148,7 +151,7 @@ void StreamEditBox::paintEvent(QPaintEvent* event)
         painter.fillRect(caretRect(), palette().color(QPalette::Text));
 }
 
-void StreamEditBox::paintRow(QPainter& painter, int64_t row) const
+void StreamEditBox::paintRow(QPainter& painter, int64_t row)
 {
     const int top = rowTop(row);
     const int baseline = top + ascent_;
@@ -162,8 +165,27 @@ void StreamEditBox::paintRow(QPainter& painter, int64_t row) const
         Pos from, to;
         bool selected;
     };
-    for (const Piece& piece : {Piece{start, selectedFrom, false}, Piece{selectedFrom, selectedTo, true}, Piece{selectedTo, end, false}}) {
-        if (piece.from >= piece.to)
+    const Piece pieces[] = {{start, selectedFrom, false}, {selectedFrom, selectedTo, true}, {selectedTo, end, false}};
+    // Unselected Latin-1 text from tiles, into an image of the row; the rest by Qt, on top.
+    bool tiled[3] = {};
+    if (tiles_.usable()) {
+        const QSize size(viewport()->width(), rowHeight_);
+        if (rowImage_.size() != size)
+            rowImage_ = QImage(size, QImage::Format_ARGB32_Premultiplied);   // the window's own format
+        rowImage_.fill(palette().color(group, QPalette::Base));
+        for (int i : {0, 2}) {
+            if (pieces[i].from >= pieces[i].to)
+                continue;
+            const std::u16string text = store_.text(pieces[i].from, pieces[i].to);
+            tiled[i] = std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= 0xFF; });
+            if (tiled[i])
+                tiles_.draw(rowImage_, int64_t(kMargin) * CharWidths::kUnit + store_.xIn(row, pieces[i].from), text, widths_);
+        }
+        painter.drawImage(0, top, rowImage_);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Piece& piece = pieces[i];
+        if (piece.from >= piece.to || tiled[i])
             continue;
         const double x = xOf(piece.from);
         if (piece.selected) {

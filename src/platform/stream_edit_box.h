@@ -10,12 +10,14 @@
 // is shown again.
 #include "platform/char_widths.h"
 #include "platform/edit_caret.h"
+#include "platform/glyph_tiles.h"
 #include "platform/text_store.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QImage>
 #include <string_view>
 
 class RowScrollBar;
@@ -66,7 +68,7 @@ private:
     int64_t rowAtY(int y) const;
     int64_t xAt(int x) const;
     QString shownText(Pos from, Pos to) const;
-    void paintRow(QPainter& painter, int64_t row) const;
+    void paintRow(QPainter& painter, int64_t row);
 
     // Text, caret or selection changed from `from` on: shown now (the user's own doing) or
     // paced (appends).
@@ -84,6 +86,8 @@ private:
     TextStore store_;
     EditCaret caret_;
     QFont textFont_;
+    GlyphTiles tiles_;
+    QImage rowImage_;         // the row being painted
     int rowHeight_ = 1;
     int ascent_ = 0;
     int widthApplied_ = -1;   // the box's width when the wrap width was last worked out
