@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QPainter>
+#include <random>
 
 namespace {
 
@@ -172,6 +174,85 @@ TEST_F(StreamEditBoxTest, RowsFitTheViewAndTheCaretStandsWhereTheTextIsDrawn)
         EXPECT_LE(metrics.horizontalAdvance(shown.trimmed()), textWidth) << row;
         EXPECT_NEAR(double(store.xIn(row, store.rowEnd(row))) / CharWidths::kUnit, metrics.horizontalAdvance(shown), 1.0) << row;
     }
+}
+
+TEST_F(StreamEditBoxTest, RowsLookAsQtDrawsEachCharacterAtItsPlace)
+{
+    box().appendText(kFrameLine + "0123456789 ABCDEF abcdef ~!@#$%^&*()_+ \xe9\xfc\xdf" + kFrameLine);
+    ASSERT_TRUE(waitUntil([&] { return caretInView(); }));
+    const QImage drawn = view().grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(box().palette().color(QPalette::Base));
+    QFont font = box().font();
+    font.setKerning(false);
+    const QFontMetricsF metrics(font);
+    const TextStore& store = box().store();
+    const int rowHeight = box().caretRect().height();
+    {
+        QPainter painter(&expected);
+        painter.setFont(font);
+        painter.setPen(box().palette().color(QPalette::Text));
+        for (int64_t row = 0; row < store.rowCount(); ++row) {
+            double x = 4;
+            for (TextStore::Pos p = store.rowStart(row); p < store.rowEnd(row); ++p) {
+                const QString c(QChar(store.at(p)));
+                painter.drawText(QPointF(x, 4 + row * rowHeight + metrics.ascent()), c);
+                x += metrics.horizontalAdvance(c);
+            }
+        }
+    }
+    int differing = 0;
+    int largest = 0;
+    for (int y = 0; y < 4 + int(store.rowCount()) * rowHeight; ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int d = std::abs(qGray(drawn.pixel(x, y)) - qGray(expected.pixel(x, y)));
+            differing += d > 0;
+            largest = std::max(largest, d);
+        }
+    }
+    EXPECT_LE(largest, 16) << "where two characters' fringes meet, within a shade";
+    EXPECT_LT(differing, 100);
+}
+
+TEST_F(StreamEditBoxTest, RandomKeysPastesAndAppendsKeepTheBoxWhole)
+{
+    std::mt19937 rng(3);
+    const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End,
+                            Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return,
+                            Qt::Key_A, Qt::Key_X, Qt::Key_V, Qt::Key_Space, Qt::Key_5};
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier};
+    auto randomText = [&] {
+        QString t;
+        const int length = static_cast<int>(rng() % 300);
+        for (int i = 0; i < length; ++i)
+            t += QChar(static_cast<char16_t>(rng() % 4 == 0 ? rng() % 0x10000 : rng() % 0x80));
+        return t;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        switch (rng() % 6) {
+        case 0:
+            QApplication::clipboard()->setText(randomText());
+            break;
+        case 1: {
+            std::string bytes(rng() % 500, ' ');
+            for (auto& b : bytes)
+                b = static_cast<char>(rng());
+            box().appendText(bytes);
+            break;
+        }
+        default:
+            key(keys[rng() % std::size(keys)], modifiers[rng() % std::size(modifiers)]);
+        }
+        if (step % 100 == 0) {
+            QCoreApplication::processEvents();
+            view().grab();
+        }
+        const TextStore& store = box().store();
+        ASSERT_TRUE(store.isStop(box().caretPosition())) << step;
+        ASSERT_LE(box().caretPosition(), store.size());
+    }
+    EXPECT_EQ(box().text(), QString::fromStdU16String(box().store().text(0, box().store().size())));
 }
 
 TEST_F(StreamEditBoxTest, MouseClicksDragsAndDoubleClicksPlaceAndSelect)
