@@ -1,6 +1,6 @@
 // Cost of the hex page's edit box: appending a frame's line and a piece of noise to the store
 // (the noise into one line already a million characters long: the cost must not grow with it),
-// and painting the box's rows. Runs without a display:
+// with the box's memory per character after the run, and painting the box's rows. Runs without a display:
 //   QT_QPA_PLATFORM=offscreen build/bench/edit_box_bench
 #include "bench_support.h"
 #include "platform/fonts.h"
@@ -46,6 +46,7 @@ void BM_AppendFrameLine(benchmark::State& state)
     for (auto _ : state)
         b.box.appendText(kFrameLine);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kFrameLine.size()));
+    state.counters["box_bytes_per_char"] = double(b.box.store().memoryBytes()) / double(b.box.store().size());
 }
 BENCHMARK(BM_AppendFrameLine);
 
@@ -58,6 +59,7 @@ void BM_AppendNoiseToAMillionCharacterLine(benchmark::State& state)
     for (auto _ : state)
         b.box.appendText(piece);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(piece.size()));
+    state.counters["box_bytes_per_char"] = double(b.box.store().memoryBytes()) / double(b.box.store().size());
 }
 BENCHMARK(BM_AppendNoiseToAMillionCharacterLine);
 

@@ -421,9 +421,17 @@ void TextStore::placeRow(Pos p)
     const std::size_t b = blockOf(p);
     auto& rows = blocks_[b].rows;
     const auto offset = static_cast<uint16_t>(p - starts_[b]);
-    const auto at = std::lower_bound(rows.begin(), rows.end(), offset);
-    if (at == rows.end() || *at != offset)
-        rows.insert(at, offset);
+    auto at = std::lower_bound(rows.begin(), rows.end(), offset);
+    if (at != rows.end() && *at == offset)
+        return;
+    // A block behind the last one gains a row now and then (a cut that moves back across its
+    // end): a few more, not twice as many.
+    if (b + 1 < blocks_.size() && rows.size() == rows.capacity()) {
+        const auto index = at - rows.begin();
+        rows.reserve(rows.size() + 8);
+        at = rows.begin() + index;
+    }
+    rows.insert(at, offset);
 }
 
 void TextStore::eraseRows(Pos after, Pos before)
