@@ -135,20 +135,32 @@ void StreamEditBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QRect area = event->rect();
-    // In strips: the raster engine hands a fill of more than about a hundred scan lines to its
-    // thread pool, and waking those threads costs more than the fill.
-    for (int y = area.top(); y <= area.bottom(); y += kFillStrip)
-        painter.fillRect(QRect(area.left(), y, area.width(), std::min(kFillStrip, area.bottom() - y + 1)), palette().brush(QPalette::Base));
     painter.setFont(textFont_);
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     tiles_.prepare(textFont_, palette().color(group, QPalette::Text), palette().color(group, QPalette::Base), rowHeight_,
                    ascent_);
     const int64_t first = std::max<int64_t>(0, rowAtY(area.top()));
     const int64_t last = std::min(store_.rowCount() - 1, rowAtY(area.bottom()));
+    // Rows drawn from tiles bring their own ground: the rest of the area is filled.
+    if (tiles_.usable() && first <= last) {
+        fillGround(painter, QRect(area.left(), area.top(), area.width(), rowTop(first) - area.top()));
+        const int rowsBottom = rowTop(last) + rowHeight_;
+        fillGround(painter, QRect(area.left(), rowsBottom, area.width(), area.bottom() + 1 - rowsBottom));
+    } else {
+        fillGround(painter, area);
+    }
     for (int64_t row = first; row <= last; ++row)
         paintRow(painter, row);
     if (caretOn_ && hasFocus())
         painter.fillRect(caretRect(), palette().color(QPalette::Text));
+}
+
+void StreamEditBox::fillGround(QPainter& painter, const QRect& area) const
+{
+    // In strips: the raster engine hands a fill of more than about a hundred scan lines to its
+    // thread pool, and waking those threads costs more than the fill.
+    for (int y = area.top(); y <= area.bottom(); y += kFillStrip)
+        painter.fillRect(QRect(area.left(), y, area.width(), std::min(kFillStrip, area.bottom() - y + 1)), palette().brush(QPalette::Base));
 }
 
 void StreamEditBox::paintRow(QPainter& painter, int64_t row)

@@ -68,6 +68,7 @@ private:
     int64_t rowAtY(int y) const;
     int64_t xAt(int x) const;
     QString shownText(Pos from, Pos to) const;
+    void fillGround(QPainter& painter, const QRect& area) const;
     void paintRow(QPainter& painter, int64_t row);
 
     // Text, caret or selection changed from `from` on: shown now (the user's own doing) or
