@@ -98,4 +98,6 @@ void GlyphTiles::render(Tile& tile, char16_t c, int phase)
     // vector) cost less than a ragged end.
     if (tile.inkRight > tile.inkLeft)
         tile.inkRight = std::min(width, tile.inkLeft + (tile.inkRight - tile.inkLeft + 3) / 4 * 4);
+    else
+        tile.inkLeft = tile.inkRight = tile.inkTop = tile.inkBottom = 0;   // a blank
 }
