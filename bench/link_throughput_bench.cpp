@@ -12,7 +12,7 @@
 //                                                  one line that never ends; every 30 s: CPU, context
 //                                                  switches, bytes read against the rate, the box's memory
 //   the page shown is 0 to 4 (default 2, the hex page), or "-" for a window never shown (nothing
-//   painted: the link's own work alone)
+//   painted: the link's own work alone); --no-hex anywhere leaves the hex display off
 //
 // Run under a display (xvfb-run); VELMORA_MODULE_SIM names the simulator (default: the one
 // built beside this program). Settings go to a private temporary folder.
@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int kSampleMs = 30000;
@@ -42,14 +43,17 @@ constexpr int kSampleMs = 30000;
 
 int main(int argc, char** argv)
 {
-    const std::string mode = argc > 1 ? argv[1] : "paced";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool hexDisplay = std::erase(args, "--no-hex") == 0;
+    args.resize(std::max<std::size_t>(args.size(), 4));
+    const std::string mode = args[0].empty() ? "paced" : args[0];
     if (mode != "paced" && mode != "flood" && mode != "soak" && mode != "noise") {
-        std::fprintf(stderr, "usage: %s paced|flood|soak|noise [seconds] [page] [noise bytes/s]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s paced|flood|soak|noise [seconds] [page] [noise bytes/s] [--no-hex]\n", argv[0]);
         return 2;
     }
-    const double seconds = argc > 2 ? std::atof(argv[2]) : (mode == "flood" ? 10 : mode == "paced" ? 60 : 300);
-    const std::string page = argc > 3 ? argv[3] : "2";
-    const double noiseRate = argc > 4 ? std::atof(argv[4]) : 10000;
+    const double seconds = !args[1].empty() ? std::atof(args[1].c_str()) : (mode == "flood" ? 10 : mode == "paced" ? 60 : 300);
+    const std::string page = args[2].empty() ? "2" : args[2];
+    const double noiseRate = !args[3].empty() ? std::atof(args[3].c_str()) : 10000;
 
     QTemporaryDir config;
     setenv("XDG_CONFIG_HOME", qPrintable(config.path()), 1);
@@ -82,7 +86,8 @@ int main(int argc, char** argv)
         return 1;
     }
     findUnit<QTabWidget>(window, "高级选择夹1").setCurrentIndex(shown ? std::atoi(page.c_str()) : 2);
-    findUnit<QPushButton>(window, "按钮2").click();
+    if (hexDisplay)
+        findUnit<QPushButton>(window, "按钮2").click();
     for (const char* box : {"选择框2", "选择框6", "选择框7", "选择框8", "选择框9", "选择框10"})
         findUnit<QCheckBox>(window, box).setChecked(true);
 
@@ -167,11 +172,15 @@ int main(int argc, char** argv)
 
     const long long received = rxLabel.text().toLongLong();
     const long decodedLines = static_cast<long>(hexBox.store().lineCount() - 1);
-    std::printf("mode %s, %.1f s of stream, page %s\n", mode.c_str(), seconds, page.c_str());
+    std::printf("mode %s, %.1f s of stream, page %s, hex display %s\n", mode.c_str(), seconds, page.c_str(),
+                hexDisplay ? "on" : "off");
     std::printf("simulator: good frames %ld, bytes %lld, noise bytes not sent (line full) %ld\n", summary.good,
                 summary.bytes, summary.droppedNoise);
-    std::printf("tool: RX count %lld, hex page lines (decoded frames) %ld, frames lost %ld\n", received,
-                decodedLines, summary.good - decodedLines);
+    if (hexDisplay)
+        std::printf("tool: RX count %lld, hex page lines (decoded frames) %ld, frames lost %ld\n", received,
+                    decodedLines, summary.good - decodedLines);
+    else
+        std::printf("tool: RX count %lld (frames not counted: the hex display is off)\n", received);
     std::printf("bytes processed per second: %.0f (%.2f MB/s)\n", received / elapsed, received / elapsed / 1e6);
     std::printf("CPU: %.2f s over %.2f s = %.2f%% of one core; %.0f context switches/s\n", cpuUsed, elapsed,
                 100.0 * cpuUsed / elapsed, switches / elapsed);
@@ -182,8 +191,10 @@ int main(int argc, char** argv)
     std::printf("resident memory: %ld KiB at start, %ld KiB at end; hex box %zu KiB for %lld characters\n", rssStart,
                 procStatusKb("VmRSS:"), hexBox.store().memoryBytes() / 1024, static_cast<long long>(hexBox.store().size()));
 
-    findUnit<QPushButton>(window, "按钮2").click();
+    if (hexDisplay)
+        findUnit<QPushButton>(window, "按钮2").click();
     findUnit<QPushButton>(window, "按钮5").click();
-    const bool whole = summary.good == decodedLines && received == summary.bytes && summary.droppedNoise == 0;
+    const bool whole = (!hexDisplay || summary.good == decodedLines) && received == summary.bytes
+        && summary.droppedNoise == 0;
     return whole ? 0 : 1;
 }
