@@ -523,7 +523,7 @@ void StreamEditBox::sync()
     int64_t top = std::min(topRow_, lastTop);
     if (caretToView_) {
         const int64_t row = caret_.row();
-        top = std::clamp(top, row - page + 1, row);
+        top = std::min(std::clamp(top, row - page + 1, row), lastTop);
     }
     caretToView_ = false;
     bar_->setRangeAndValue(static_cast<int>(lastTop), page, static_cast<int>(top));   // scrolls the view
