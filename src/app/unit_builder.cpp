@@ -63,8 +63,11 @@ QWidget* makeEditBox(const UnitSpec& spec)
         edit->setReadOnly(spec.readOnly);
         return edit;
     }
-    if (spec.streamed)
-        return new StreamEditBox;
+    if (spec.streamed) {
+        auto* box = new StreamEditBox;
+        box->setText(text(spec.caption));
+        return box;
+    }
     auto* edit = new QPlainTextEdit(text(spec.caption));
     edit->setReadOnly(spec.readOnly);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
