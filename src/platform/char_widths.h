@@ -29,8 +29,6 @@ public:
     int32_t of(char32_t c) const;
     // A blank: the box may break a row after it.
     static bool isBlank(char32_t c) { return shownAs(c) == U' '; }
-    // The widths of the 256 Latin-1 characters, for loops over narrow text.
-    const std::array<int32_t, 256>& latin1() const { return latin1_; }
 
 private:
     int32_t measured(char32_t c) const;
