@@ -201,6 +201,7 @@ struct SimSummary {
     bool done = false;
     long good = 0;
     long long bytes = 0;
+    long droppedNoise = 0;   // noise bytes not sent because the line was full
 };
 
 // The summary in the simulator's log so far; not done until the whole line is there.
@@ -217,6 +218,8 @@ inline SimSummary parseSummary(const QString& log)
             s.good = words[i + 1].toLong();
         else if (words[i] == "bytes")
             s.bytes = words[i + 1].toLongLong();
+        else if (words[i] == "dropped-noise")
+            s.droppedNoise = words[i + 1].toLong();
     }
     s.done = true;
     return s;

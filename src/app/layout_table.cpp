@@ -216,7 +216,7 @@ std::vector<UnitSpec> makeTable()
 
         // Page "十六进制数据".
         {.name = "编辑框十六进制", .kind = EditBox, .container = C::HexPage, .rect = {24, 32, 904, 240},
-         .font = kPx12, .multiLine = true},
+         .font = kPx12, .multiLine = true, .streamed = true},
         {.name = "按钮13", .kind = Button, .container = C::HexPage, .rect = {728, 296, 80, 24}, .caption = "清除"},
         {.name = "按钮2", .kind = Button, .container = C::HexPage, .rect = {840, 296, 80, 24}, .caption = "显示"},
 

@@ -11,7 +11,7 @@ enum class UnitKind {
     CheckBox,       // QCheckBox
     RadioBox,       // QRadioButton, exclusive within its container
     ComboBox,       // editable QComboBox, text field empty at start
-    EditBox,        // QLineEdit, or QPlainTextEdit when multi-line
+    EditBox,        // QLineEdit, or QPlainTextEdit when multi-line (StreamEditBox when streamed)
     ShapeBox,       // QFrame
     GroupBox,       // QGroupBox
     HScrollBar,     // horizontal QScrollBar
@@ -66,6 +66,7 @@ struct UnitSpec {
     bool drawnAbove = false;   // drawn above the unit it overlaps
     bool multiLine = false;
     bool readOnly = false;
+    bool streamed = false;   // multi-line, receives a stream for hours: a StreamEditBox
     ScrollRange range{};
     Container holds = Container::None;   // the container this unit is (外形框4, 分组框1)
 };

@@ -29,13 +29,10 @@ namespace {
 const char* const kWindowCaption = "Talvex电子";
 constexpr int kInitialLeft = 50;
 constexpr int kInitialTop = 50;
-// 25 repaints a second at most: smooth for readouts, curves and the model, while a line that
-// changes the readouts a hundred times a second no longer repaints the window as often.
-constexpr std::chrono::milliseconds kRepaintInterval(40);
 } // namespace
 
 MainWindow::MainWindow(DialogService& dialogs)
-    : dialogs_(dialogs), repaintPacer_(*this, kRepaintInterval)
+    : dialogs_(dialogs), repaintPacer_(*this, kWindowRepaintInterval)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -6,6 +6,7 @@
 #include "platform/picture_panel.h"
 #include "platform/serial_port.h"
 #include "platform/status_bar.h"
+#include "platform/stream_edit_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,6 +65,11 @@ QWidget* makeEditBox(const UnitSpec& spec)
         auto* edit = new QLineEdit(text(spec.caption));
         edit->setReadOnly(spec.readOnly);
         return edit;
+    }
+    if (spec.streamed) {
+        auto* box = new StreamEditBox;
+        box->setText(text(spec.caption));
+        return box;
     }
     auto* edit = new QPlainTextEdit(text(spec.caption));
     edit->setReadOnly(spec.readOnly);
@@ -148,7 +154,7 @@ void applyLook(QWidget& widget, const UnitSpec& spec)
     // Edit boxes draw text and ground in the Text and Base roles; labels, boxes and shapes in
     // their own foreground and background roles (a check box's ground is the Button role).
     const bool textArea = qobject_cast<QLineEdit*>(&widget) != nullptr
-        || qobject_cast<QPlainTextEdit*>(&widget) != nullptr;
+        || qobject_cast<QPlainTextEdit*>(&widget) != nullptr || qobject_cast<StreamEditBox*>(&widget) != nullptr;
     QPalette palette = widget.palette();
     if (spec.textColour != kNoColour) {
         const QColor colour = QColor::fromRgb(spec.textColour);

@@ -1,10 +1,12 @@
 // The hex data page: 按钮2 starts and stops the hex-view thread, 按钮13 empties the box.
 // The thread only moves text out of hexPending and posts it; the window thread appends it.
+// The thread takes every 10 ms but hands what it took to the window thread at the window's
+// repaint pace: more often would wake the window thread for nothing anyone could see.
 #include "link/module_link.h"
-#include "platform/edit_box_appender.h"
+#include "platform/repaint_pacer.h"
+#include "platform/stream_edit_box.h"
 
 #include <QMetaObject>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <chrono>
 #include <system_error>
@@ -25,7 +27,7 @@ void ModuleLink::onHexViewButtonClicked()
         return;
     }
     hexViewButton_.setText(QStringLiteral("关闭显示"));
-    hexAppender_->showEnd();
+    hexBox_.setSelectionStart(-1);
     // One thread at most: the previous run's thread has seen its flag cleared and ends within a pass.
     if (hexViewThread_.joinable())
         hexViewThread_.join();
@@ -40,13 +42,29 @@ void ModuleLink::onHexViewButtonClicked()
 void ModuleLink::runHexViewLoop()
 {
     std::string taken;
+    std::string collected;
+    auto handOver = [&] {
+        hexAppendPending_ = true;
+        postHexSlice(std::make_shared<const std::string>(std::move(collected)), 0);
+        collected.clear();
+    };
+    auto handedAt = std::chrono::steady_clock::time_point{};
     do {
-        if (!hexAppendPending_.load() && hex_.take(taken)) {
-            hexAppendPending_ = true;
-            postHexSlice(std::make_shared<const std::string>(std::move(taken)), 0);
+        if (hex_.take(taken)) {
+            if (collected.empty())
+                collected.swap(taken);
+            else
+                collected += taken;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!collected.empty() && !hexAppendPending_.load() && now - handedAt >= kWindowRepaintInterval) {
+            handOver();
+            handedAt = now;
         }
         std::this_thread::sleep_for(kHexViewPass);
     } while (hex_.hexViewRunning.load());
+    if (!collected.empty())
+        handOver();   // taken before the stop: shown, not lost
 }
 
 // A large take (the window was busy) is appended a slice per event, so that timers and the
@@ -67,12 +85,12 @@ void ModuleLink::postHexSlice(std::shared_ptr<const std::string> text, std::size
 
 void ModuleLink::appendHexText(std::string_view text)
 {
-    hexAppender_->append(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    hexBox_.appendText(text);
 }
 
 void ModuleLink::onClearHexViewClicked()
 {
-    hexBox_.clear();
+    hexBox_.setText(QString());
 }
 
 void ModuleLink::endHexViewThread()

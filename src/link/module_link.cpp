@@ -1,16 +1,15 @@
 #include "link/module_link.h"
 
 #include "app/handler_registry.h"
-#include "platform/edit_box_appender.h"
 #include "platform/serial_port.h"
 #include "platform/status_bar.h"
+#include "platform/stream_edit_box.h"
 #include "platform/units.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -35,15 +34,12 @@ ModuleLink::ModuleLink(QWidget& window, DialogService& dialogs, uint16_t& record
       quaternionSource_(findUnit<QRadioButton>(window, "单选框四元数")),
       txLabel_(findUnit<QLabel>(window, "标签11")),
       hexViewButton_(findUnit<QPushButton>(window, "按钮2")),
-      hexBox_(findUnit<QPlainTextEdit>(window, "编辑框十六进制")),
-      hexAppender_(std::make_unique<EditBoxAppender>(hexBox_)),
+      hexBox_(findUnit<StreamEditBox>(window, "编辑框十六进制")),
       road_(curves, attitude, hex_),
       hexSink_(std::make_unique<QObject>())
 {
     for (std::size_t i = 0; i < kReadoutLabelCount; ++i)
         readoutLabels_[i] = &findUnit<QLabel>(window, unitName(static_cast<ReadoutLabel>(i)));
-    // The box keeps every line it was given; an undo history would hold all of it a second time.
-    hexBox_.setUndoRedoEnabled(false);
     // Not a unit event of the layout: the serial unit reports a vanished device by itself.
     QObject::connect(&serial_, &SerialPort::lineLost, hexSink_.get(), [this] { onLineLost(); });
 }

@@ -28,10 +28,9 @@ class QCheckBox;
 class QRadioButton;
 class QTimer;
 class QFrame;
-class QPlainTextEdit;
+class StreamEditBox;
 class SerialPort;
 class StatusBar;
-class EditBoxAppender;
 
 class ModuleLink {
 public:
@@ -111,9 +110,8 @@ private:
     QRadioButton& quaternionSource_;
     QLabel& txLabel_;
     QPushButton& hexViewButton_;
-    QPlainTextEdit& hexBox_;
+    StreamEditBox& hexBox_;
     std::array<QLabel*, kReadoutLabelCount> readoutLabels_{};
-    std::unique_ptr<EditBoxAppender> hexAppender_;
 
     HexCapture hex_;
     ReceiveRoad road_;
@@ -123,7 +121,7 @@ private:
 
     std::thread hexViewThread_;
     // Set while text posted by the hex-view thread waits for the window thread to append it;
-    // meanwhile the thread leaves new text in hexPending, so posts never pile up.
+    // meanwhile the thread keeps what it takes, so posts never pile up.
     std::atomic<bool> hexAppendPending_{false};
     // Receiver of the hex-view thread's posts, living on the window thread.
     std::unique_ptr<QObject> hexSink_;

@@ -12,6 +12,10 @@
 
 class QWidget;
 
+// 25 repaints a second at most: smooth for readouts, curves and the model, while a line that
+// changes the readouts a hundred times a second no longer repaints the window as often.
+inline constexpr std::chrono::milliseconds kWindowRepaintInterval(40);
+
 class RepaintPacer : public QObject {
 public:
     RepaintPacer(QWidget& window, std::chrono::milliseconds interval);

@@ -8,6 +8,7 @@
 #include "platform/picture_panel.h"
 #include "platform/serial_port.h"
 #include "platform/status_bar.h"
+#include "platform/stream_edit_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +47,8 @@ bool hasKind(QObject* unit, UnitKind kind)
     case UnitKind::CheckBox: return qobject_cast<QCheckBox*>(unit);
     case UnitKind::RadioBox: return qobject_cast<QRadioButton*>(unit);
     case UnitKind::ComboBox: return qobject_cast<QComboBox*>(unit);
-    case UnitKind::EditBox: return qobject_cast<QLineEdit*>(unit) || qobject_cast<QPlainTextEdit*>(unit);
+    case UnitKind::EditBox:
+        return qobject_cast<QLineEdit*>(unit) || qobject_cast<QPlainTextEdit*>(unit) || qobject_cast<StreamEditBox*>(unit);
     case UnitKind::ShapeBox: return qobject_cast<QFrame*>(unit) && unit->metaObject() == &QFrame::staticMetaObject;
     case UnitKind::GroupBox: return qobject_cast<QGroupBox*>(unit);
     case UnitKind::HScrollBar: return qobject_cast<QScrollBar*>(unit);
@@ -70,6 +72,8 @@ QString captionOf(QWidget& widget)
         return edit->text();
     if (auto* edit = qobject_cast<QPlainTextEdit*>(&widget))
         return edit->toPlainText();
+    if (auto* edit = qobject_cast<StreamEditBox*>(&widget))
+        return edit->text();
     if (auto* group = qobject_cast<QGroupBox*>(&widget))
         return group->title();
     return {};
@@ -234,7 +238,8 @@ TEST_F(LayoutTest, EveryUnitOfTheTableIsBuiltAsTheTableSays)
         EXPECT_EQ(widget->font().bold(), spec.font.bold);
         EXPECT_EQ(widget->font().families().value(0), expectedFont.families().value(0));
 
-        const bool textArea = qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+        const bool textArea = qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
+            || qobject_cast<StreamEditBox*>(widget);
         if (spec.textColour != kNoColour) {
             EXPECT_EQ(widget->palette().color(textArea ? QPalette::Text : QPalette::WindowText), colour(spec.textColour));
         }
@@ -283,6 +288,7 @@ TEST_F(LayoutTest, EveryUnitOfTheTableIsBuiltAsTheTableSays)
         if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
             EXPECT_EQ(edit->isReadOnly(), spec.readOnly);
         }
+        EXPECT_EQ(qobject_cast<StreamEditBox*>(widget) != nullptr, spec.streamed);
     }
     EXPECT_EQ(names.size(), 145);
 }

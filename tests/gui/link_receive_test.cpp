@@ -1,11 +1,11 @@
 // Frames from the far end: readout labels, statistics, frame rate, RX count, hex data page.
 #include "link/protocol.h"
+#include "platform/stream_edit_box.h"
 #include "serial_window_fixture.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFrame>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -30,9 +30,9 @@ protected:
         SerialWindowFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(openPortChecked());
     }
-    QPlainTextEdit& hexBox() { return unit<QPlainTextEdit>("编辑框十六进制"); }
+    StreamEditBox& hexBox() { return unit<StreamEditBox>("编辑框十六进制"); }
     QString hexText() { return textOf("编辑框十六进制"); }
-    bool caretInView() { return hexBox().viewport()->rect().contains(hexBox().cursorRect()); }
+    bool caretInView() { return hexBox().viewport()->rect().contains(hexBox().caretRect()); }
     bool hexShows(const QString& expected)
     {
         return waitUntil([&] { return hexText() == expected; }, std::chrono::milliseconds(2000));
@@ -144,7 +144,7 @@ TEST_F(Receiving, HexPageShowsOneLinePerDecodedFrame)
     moduleSends(stream);
     const QString frameText = "5A 5A 08 07 23 28 FF 6A 00 E1 FF 57 ";
     const QString badText = "5A 5A 08 07 23 28 FF 6A 00 E1 FF 00 ";
-    EXPECT_TRUE(hexShows("01 02 " + frameText + "\n" + badText + frameText + "\n")) << hexText().toStdString();
+    EXPECT_TRUE(hexShows("01 02 " + frameText + "\r\n" + badText + frameText + "\r\n")) << hexText().toStdString();
 
     click("按钮13");
     EXPECT_EQ(hexText(), "");
@@ -162,7 +162,7 @@ TEST_F(Receiving, ALargeBurstShowsEveryFrameOnItsOwnLine)
     for (int i = 0; i < 3000; ++i)
         burst.insert(burst.end(), kEulerFrame.begin(), kEulerFrame.end());
     moduleSends(burst);   // far more hex text than one append takes at a time
-    const QString line = "5A 5A 08 07 23 28 FF 6A 00 E1 FF 57 \n";
+    const QString line = "5A 5A 08 07 23 28 FF 6A 00 E1 FF 57 \r\n";
     EXPECT_TRUE(hexShows(QString("01 ").repeated(21) + line.repeated(3000))) << hexText().size();
     click("按钮2");
 }
@@ -187,12 +187,12 @@ TEST_F(Receiving, StopAndRestartKeepTheOrderAndLoseNothingCollected)
 
 TEST_F(Receiving, HexViewStartShowsTheEndAndAppendsNothingWithoutBytes)
 {
-    hexBox().setPlainText("typed by the user\nsecond line");
-    hexBox().moveCursor(QTextCursor::Start);
+    hexBox().setText("typed by the user\r\nsecond line");
+    hexBox().setSelectionStart(0);
     click("按钮2");
-    EXPECT_EQ(hexBox().textCursor().position(), hexText().size());
+    EXPECT_EQ(hexBox().caretPosition(), hexText().size());
     processEventsFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(hexText(), "typed by the user\nsecond line");
+    EXPECT_EQ(hexText(), "typed by the user\r\nsecond line");
     click("按钮2");
 }
 
@@ -207,18 +207,18 @@ TEST_F(Receiving, TextTakenWhileTheHexPageIsHiddenIsShownFromItsEndWhenThePageRe
     for (int i = 0; i < 200; ++i)
         burst.insert(burst.end(), kEulerFrame.begin(), kEulerFrame.end());
     moduleSends(burst);
-    const QString line = "5A 5A 08 07 23 28 FF 6A 00 E1 FF 57 \n";
+    const QString line = "5A 5A 08 07 23 28 FF 6A 00 E1 FF 57 \r\n";
     ASSERT_TRUE(hexShows(line.repeated(200)));
 
     pages.setCurrentIndex(hexPage);
     QCoreApplication::processEvents();
     EXPECT_GT(hexBox().verticalScrollBar()->value(), 0);
-    EXPECT_EQ(hexBox().textCursor().position(), hexText().size());
+    EXPECT_EQ(hexBox().caretPosition(), hexText().size());
     EXPECT_TRUE(caretInView()) << "the box shows the end of its text";
 
     moduleSends(kEulerFrame);   // and goes on following it while shown
     EXPECT_TRUE(hexShows(line.repeated(201)));
-    EXPECT_TRUE(caretInView());
+    EXPECT_TRUE(waitUntil([&] { return caretInView(); }, std::chrono::milliseconds(500)));
     click("按钮2");
 }
 

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "app/settings.h"
+#include "platform/stream_edit_box.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -100,6 +101,8 @@ QString WindowFixture::textOf(const char* name)
         return edit->text();
     if (auto* edit = qobject_cast<QPlainTextEdit*>(&widget))
         return edit->toPlainText();
+    if (auto* edit = qobject_cast<StreamEditBox*>(&widget))
+        return edit->text();
     ADD_FAILURE() << name << " holds no text";
     return {};
 }

@@ -32,6 +32,7 @@ struct Options {
     double secondLimit = -1;
     uint32_t seed = 1;
     bool waitForHost = false; // no stream until the host's first command
+    double noiseRate = 0;     // bytes/s of noise in place of the frames; 0 sends frames
 };
 
 struct Stats {
@@ -41,6 +42,7 @@ struct Stats {
     long cut = 0;
     long noiseBytes = 0;
     long dropped = 0;     // frames not sent because the line was full (nobody reading)
+    long droppedNoise = 0; // noise bytes not sent for the same reason
     long answers = 0;     // frames sent in answer to a query command
     long long bytes = 0;  // bytes written to the line
 };
@@ -57,7 +59,7 @@ void onSignal(int)
     std::fprintf(stderr,
         "module-sim: %s\n"
         "usage: module-sim [--mask HEX] [--flood] [--bad-sum PCT] [--noise PCT] [--cut PCT]\n"
-        "                  [--frames N] [--seconds S] [--wait] [--seed N]\n",
+        "                  [--frames N] [--seconds S] [--wait] [--seed N] [--noise-rate BYTES]\n",
         why);
     std::exit(2);
 }
@@ -100,6 +102,12 @@ Options parseOptions(int argc, char** argv)
             o.secondLimit = std::strtod(value(), nullptr);
         } else if (arg == "--wait") {
             o.waitForHost = true;
+        } else if (arg == "--noise-rate") {
+            char* end = nullptr;
+            const char* text = value();
+            o.noiseRate = std::strtod(text, &end);
+            if (end == text || *end != '\0' || o.noiseRate <= 0)
+                usage("the noise rate is a positive number of bytes a second");
         } else if (arg == "--seed") {
             o.seed = static_cast<uint32_t>(std::strtoul(value(), nullptr, 10));
         } else if (arg == "--help" || arg == "-h") {
@@ -172,6 +180,7 @@ public:
 private:
     static constexpr size_t kPacedBacklog = 4096;   // about one pseudo-terminal buffer
     static constexpr size_t kFloodBacklog = 65536;
+    static constexpr int kNoisePassMs = 10;
 
     bool limitReached(Clock::time_point now) const
     {
@@ -183,6 +192,10 @@ private:
 
     void stream(Clock::time_point now)
     {
+        if (options_.noiseRate > 0) {
+            streamNoise(now);
+            return;
+        }
         if (options_.flood) {
             while (out_.size() < kFloodBacklog && !limitReached(now))
                 queueStreamFrame(now);
@@ -203,8 +216,27 @@ private:
         }
     }
 
+    // Noise at the set rate, never a 0x5A, so that no frame can start: the bytes due by now,
+    // with the backlog of a paced stream.
+    void streamNoise(Clock::time_point now)
+    {
+        const double seconds = std::chrono::duration<double>(now - streamStart_).count();
+        const auto due = static_cast<long>(seconds * options_.noiseRate) - stats_.noiseBytes - stats_.droppedNoise;
+        for (long i = 0; i < due; ++i) {
+            if (out_.size() >= kPacedBacklog) {
+                ++stats_.droppedNoise;
+                continue;
+            }
+            const auto b = static_cast<uint8_t>(random_());
+            out_.push_back(b == 0x5A ? 0x00 : b);
+            ++stats_.noiseBytes;
+        }
+    }
+
     int timeoutMs(bool streamDone) const
     {
+        if (!streamDone && streaming_ && options_.noiseRate > 0)
+            return kNoisePassMs;
         if (streamDone || !streaming_ || (!options_.flood && rateOf(mask_) == 0))
             return 100;
         if (options_.flood)
@@ -322,9 +354,9 @@ private:
     void report(const char* when) const
     {
         std::fprintf(stderr,
-            "module-sim: %s: frames %ld good %ld corrupted %ld cut %ld noise-bytes %ld dropped %ld answers %ld bytes %lld\n",
+            "module-sim: %s: frames %ld good %ld corrupted %ld cut %ld noise-bytes %ld dropped %ld dropped-noise %ld answers %ld bytes %lld\n",
             when, stats_.frames, stats_.good, stats_.corrupted, stats_.cut, stats_.noiseBytes, stats_.dropped,
-            stats_.answers, stats_.bytes);
+            stats_.droppedNoise, stats_.answers, stats_.bytes);
     }
 
     static int fail(const char* what)

@@ -1,0 +1,96 @@
+// Cost of the hex page's edit box: appending a frame's line and a piece of noise to the store
+// (the noise into one line already a million characters long: the cost must not grow with it),
+// with the box's memory per character after the run, and painting the box's rows. Runs without a display:
+//   QT_QPA_PLATFORM=offscreen build/bench/edit_box_bench
+#include "bench_support.h"
+#include "platform/fonts.h"
+#include "platform/stream_edit_box.h"
+
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <string>
+
+namespace {
+
+const std::string kFrameLine = "5A 5A 1F 22 03 E8 FF 38 00 12 FF F0 01 2C FE D4 00 00 00 01 80 00 7F FF 23 28 FF 6A 00 E1 6F FF FF FE 00 00 1B 7C \r\n";
+
+// Hex text of noise bytes: what one 10 ms take holds at 10 kB/s.
+std::string noiseText(std::size_t bytes)
+{
+    std::mt19937 rng(1);
+    std::string text;
+    static const char digits[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const auto b = static_cast<unsigned>(rng() & 0xFF);
+        text += {digits[b >> 4], digits[b & 15], ' '};
+    }
+    return text;
+}
+
+// The box as the window has it: the hex page's size and font.
+struct Box {
+    Box()
+    {
+        box.setFont(unitFont(FontFace::Default, 12, false));
+        box.setFixedSize(904, 240);
+        box.show();
+    }
+    StreamEditBox box;
+};
+
+void BM_AppendFrameLine(benchmark::State& state)
+{
+    Box b;
+    for (auto _ : state)
+        b.box.appendText(kFrameLine);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kFrameLine.size()));
+    state.counters["box_bytes_per_char"] = double(b.box.store().memoryBytes()) / double(b.box.store().size());
+}
+BENCHMARK(BM_AppendFrameLine);
+
+void BM_AppendNoiseToAMillionCharacterLine(benchmark::State& state)
+{
+    Box b;
+    const std::string piece = noiseText(100);
+    while (b.box.store().size() < 1000000)
+        b.box.appendText(piece);
+    for (auto _ : state)
+        b.box.appendText(piece);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(piece.size()));
+    state.counters["box_bytes_per_char"] = double(b.box.store().memoryBytes()) / double(b.box.store().size());
+}
+BENCHMARK(BM_AppendNoiseToAMillionCharacterLine);
+
+// One repaint of every row in view (what scrolling by a page costs), frames or noise.
+void paintView(benchmark::State& state, const std::string& text)
+{
+    Box b;
+    for (int i = 0; i < 100; ++i)
+        b.box.appendText(text);
+    QImage image(b.box.viewport()->size(), QImage::Format_ARGB32_Premultiplied);   // as a window's backing store
+    for (auto _ : state) {
+        b.box.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_PaintViewOfFrames(benchmark::State& state)
+{
+    paintView(state, kFrameLine);
+}
+BENCHMARK(BM_PaintViewOfFrames);
+
+void BM_PaintViewOfNoise(benchmark::State& state)
+{
+    paintView(state, noiseText(100));
+}
+BENCHMARK(BM_PaintViewOfNoise);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runBenchmarksInApp(argc, argv);
+}

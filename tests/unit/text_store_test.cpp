@@ -1,0 +1,369 @@
+// The edit box's text store: text and line breaks as stored, the line index, rows wrapped at a
+// width (checked against a plain re-reading of the wrapping rule over the whole text), edits in
+// the middle, a million-character line, memory per character, and random edits of any text.
+#include "platform/text_store.h"
+#include "test_widths.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pos = TextStore::Pos;
+
+std::u16string u16(std::string_view latin1)
+{
+    std::u16string out;
+    for (unsigned char c : latin1)
+        out += static_cast<char16_t>(c);
+    return out;
+}
+
+bool isHigh(char16_t c)
+{
+    return c >= 0xD800 && c < 0xDC00;
+}
+
+bool isLow(char16_t c)
+{
+    return c >= 0xDC00 && c < 0xE000;
+}
+
+// The rows of a text by the rule, read afresh for every row: a row takes the characters that fit
+// (its first always); when the next one does not fit, a blank ends the row after itself, any
+// other character moves to a new row with its word (after the row's last blank) or alone.
+std::vector<Pos> referenceRows(const std::u16string& text, int64_t width)
+{
+    struct Char {
+        Pos at;
+        int length;
+        int64_t width;
+        bool blank;
+    };
+    std::vector<Pos> rows{0};
+    Pos lineStart = 0;
+    while (true) {
+        Pos lineEnd = static_cast<Pos>(text.find(u"\r\n", lineStart));
+        if (lineEnd < 0)
+            lineEnd = static_cast<Pos>(text.size());
+        std::vector<Char> line;
+        for (Pos i = lineStart; i < lineEnd;) {
+            char32_t c = text[i];
+            int length = 1;
+            if (isHigh(text[i]) && i + 1 < static_cast<Pos>(text.size()) && isLow(text[i + 1])) {
+                c = 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                length = 2;
+            }
+            line.push_back({i, length, px(testPixels(shownAs(c))), shownAs(c) == U' '});
+            i += length;
+        }
+        std::size_t start = 0;
+        while (start < line.size()) {
+            std::size_t fit = start + 1;
+            int64_t x = line[start].width;
+            while (fit < line.size() && x + line[fit].width <= width)
+                x += line[fit++].width;
+            if (fit == line.size())
+                break;
+            std::size_t next = fit;
+            if (line[fit].blank) {
+                next = fit + 1;
+            } else {
+                for (std::size_t b = fit; b > start; --b) {
+                    if (line[b - 1].blank) {
+                        next = b;
+                        break;
+                    }
+                }
+            }
+            if (next == line.size())
+                break;
+            rows.push_back(line[next].at);
+            start = next;
+        }
+        if (lineEnd == static_cast<Pos>(text.size()))
+            return rows;
+        lineStart = lineEnd + 2;
+        rows.push_back(lineStart);
+    }
+}
+
+std::vector<Pos> rowsOf(const TextStore& store)
+{
+    std::vector<Pos> rows;
+    for (int64_t r = 0; r < store.rowCount(); ++r)
+        rows.push_back(store.rowStart(r));
+    return rows;
+}
+
+// Text, line index and rows against a plain reading of the expected text.
+void expectConsistent(const TextStore& store, const std::u16string& expected)
+{
+    ASSERT_EQ(store.size(), static_cast<Pos>(expected.size()));
+    ASSERT_TRUE(store.text(0, store.size()) == expected);
+    std::vector<Pos> lineStarts{0};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == u'\n')
+            lineStarts.push_back(static_cast<Pos>(i) + 1);
+    }
+    ASSERT_EQ(store.lineCount(), static_cast<int64_t>(lineStarts.size()));
+    for (std::size_t line = 0; line < lineStarts.size(); ++line) {
+        ASSERT_EQ(store.lineStart(static_cast<int64_t>(line)), lineStarts[line]) << "line " << line;
+        ASSERT_EQ(store.lineOf(lineStarts[line]), static_cast<int64_t>(line));
+    }
+    const std::vector<Pos> rows = referenceRows(expected, store.wrapWidth());
+    ASSERT_EQ(rowsOf(store), rows);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Pos end = r + 1 < rows.size() ? rows[r + 1] : store.size();
+        ASSERT_EQ(store.rowOf(rows[r]), static_cast<int64_t>(r));
+        ASSERT_EQ(store.rowOf(end - 1 >= rows[r] ? end - 1 : rows[r]), static_cast<int64_t>(r));
+    }
+}
+
+class TextStoreTest : public ::testing::Test {
+protected:
+    CharWidths widths = testWidths();
+};
+
+TEST_F(TextStoreTest, LineBreaksOfAnyKindAreStoredAsCrLf)
+{
+    struct Case {
+        const char* given;
+        const char16_t* stored;
+    };
+    const Case cases[] = {
+        {"a\r\nb", u"a\r\nb"},   {"a\nb", u"a\r\nb"},       {"a\rb", u"a\r\nb"},
+        {"a\n\rb", u"a\r\n\r\nb"}, {"\r\r\n\n", u"\r\n\r\n\r\n"}, {"ab\r", u"ab\r\n"},
+    };
+    for (const Case& c : cases) {
+        TextStore appended(widths, px(100));
+        appended.append(c.given);
+        EXPECT_TRUE(appended.text(0, appended.size()) == c.stored) << c.given;
+        TextStore inserted(widths, px(100));
+        inserted.insert(0, u"xy");
+        inserted.insert(1, u16(c.given));
+        EXPECT_TRUE(inserted.text(0, inserted.size()) == u"x" + std::u16string(c.stored) + u"y") << c.given;
+    }
+}
+
+TEST_F(TextStoreTest, RowsBreakAtBlanksAtTheWidth)
+{
+    struct Case {
+        const char* text;
+        int64_t width;   // px
+        std::vector<Pos> rows;
+    };
+    const Case cases[] = {
+        {"aaa bbb ccc", 7, {0, 8}},          // "aaa bbb " (the blank that does not fit stays), "ccc"
+        {"ab cdef", 5, {0, 3}},              // "ab ", "cdef": the word moves whole
+        {"abcdefghij", 4, {0, 4, 8}},        // no blank: cut where it no longer fits
+        {"ab abcdefgh", 4, {0, 3, 7}},       // the word moves, then is cut
+        {"WWW", 5, {0, 2}},                  // wide characters
+        {"WW", 1, {0, 1}},                   // a character wider than the row stays on it
+        {"ab\r\ncd", 10, {0, 4}},            // a line break starts a row
+        {"ab\r\n", 10, {0, 4}},              // and an empty last row after it
+        {"abc \r\nd", 3, {0, 6}},            // a blank hanging at a line's end makes no row
+        {"a     b", 3, {0, 4}},              // blanks beyond the width go on to the next row
+    };
+    for (const Case& c : cases) {
+        TextStore store(widths, px(c.width));
+        store.append(c.text);
+        EXPECT_EQ(rowsOf(store), c.rows) << c.text;
+        EXPECT_EQ(referenceRows(u16(c.text), px(c.width)), c.rows) << c.text << " (the rule as read in the test)";
+    }
+}
+
+TEST_F(TextStoreTest, AppendsInPiecesGiveTheSameTextLinesAndRows)
+{
+    std::string line = "5A 5A 1F 22 03 E8 FF 38 00 12 FF F0 01 2C FE D4 00 00 00 01 80 00 7F FF 23 28 FF 6A 00 E1 6F FF FF FE 00 00 1B 7C \r\n";
+    std::string whole;
+    TextStore store(widths, px(60));
+    for (int i = 0; i < 2000; ++i) {
+        // The stream's pieces cut lines anywhere.
+        const std::string piece = line.substr(0, 50) + (i % 7 == 0 ? "07 " : "");
+        const std::string rest = line.substr(50);
+        store.append(piece);
+        store.append(rest);
+        whole += piece + rest;
+    }
+    expectConsistent(store, u16(whole));
+    EXPECT_EQ(store.lineOf(store.size()), 2000);
+}
+
+TEST_F(TextStoreTest, EditsInTheMiddleKeepTextLinesAndRows)
+{
+    TextStore store(widths, px(12));
+    std::u16string expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string line = "line " + std::to_string(i) + " with some words\r\n";
+        store.append(line);
+        expected += u16(line);
+    }
+    expectConsistent(store, expected);
+
+    store.insert(5000, u"INSERTED TEXT WITH\r\nA BREAK ");
+    expected.insert(5000, u"INSERTED TEXT WITH\r\nA BREAK ");
+    expectConsistent(store, expected);
+
+    store.remove(100, 4000);   // across many lines
+    expected.erase(100, 3900);
+    expectConsistent(store, expected);
+
+    store.remove(0, 7);
+    expected.erase(0, 7);
+    expectConsistent(store, expected);
+
+    const Pos end = store.insert(store.size(), u"tail");
+    expected += u"tail";
+    EXPECT_EQ(end, store.size());
+    expectConsistent(store, expected);
+
+    store.remove(0, store.size());
+    expectConsistent(store, u"");
+    EXPECT_EQ(store.rowCount(), 1);
+    EXPECT_EQ(store.lineCount(), 1);
+}
+
+TEST_F(TextStoreTest, PositionsInsideALineBreakOrASurrogatePairMoveToAStop)
+{
+    TextStore store(widths, px(100));
+    store.insert(0, u"ab\r\ncd\U0001F600ef");   // the emoji is a surrogate pair at 6 and 7
+    EXPECT_FALSE(store.isStop(3));
+    EXPECT_FALSE(store.isStop(7));
+    EXPECT_TRUE(store.isStop(4));
+    EXPECT_EQ(store.stopAfter(2), 4);
+    EXPECT_EQ(store.stopBefore(4), 2);
+    EXPECT_EQ(store.stopAfter(6), 8);
+    EXPECT_EQ(store.stopBefore(8), 6);
+
+    EXPECT_EQ(store.insert(3, u"X"), 3);   // inside the line break: goes before it
+    EXPECT_TRUE(store.text(0, store.size()) == u"abX\r\ncd\U0001F600ef");
+    store.remove(8, 9);   // half of the pair takes the whole pair
+    EXPECT_TRUE(store.text(0, store.size()) == u"abX\r\ncdef");
+    store.remove(4, 5);   // half of the break takes the whole break
+    EXPECT_TRUE(store.text(0, store.size()) == u"abXcdef");
+    EXPECT_EQ(store.lineCount(), 1);
+}
+
+TEST_F(TextStoreTest, AMillionCharacterLineWithoutBlanksIsCutIntoRows)
+{
+    TextStore store(widths, px(100));
+    const std::string piece(10000, 'x');
+    for (int i = 0; i < 100; ++i)
+        store.append(piece);
+    ASSERT_EQ(store.size(), 1000000);
+    EXPECT_EQ(store.lineCount(), 1);
+    EXPECT_EQ(store.rowCount(), 10000);
+    EXPECT_EQ(store.rowStart(9999), 999900);
+    EXPECT_EQ(store.rowOf(999999), 9999);
+    EXPECT_EQ(store.rowEnd(4), 500);
+    EXPECT_EQ(store.xIn(4, 450), px(50));
+    EXPECT_EQ(store.stopAt(4, px(50)), 450);
+
+    store.insert(0, u"W");   // every cut moves
+    EXPECT_EQ(store.rowCount(), 10001);
+    EXPECT_EQ(store.rowStart(1), 99);
+    EXPECT_EQ(store.rowStart(10000), 1000000 - 1);
+    store.remove(0, 1);
+    EXPECT_EQ(store.rowCount(), 10000);
+    EXPECT_EQ(store.rowStart(9999), 999900);
+}
+
+TEST_F(TextStoreTest, ANewWidthWrapsEverythingAgain)
+{
+    TextStore store(widths, px(100));
+    std::string text;
+    for (int i = 0; i < 500; ++i)
+        text += "5A 5A 08 07 23 28 FF 6A 00 E1 FF 57 \r\n";
+    store.append(text);
+    for (int64_t width : {5, 13, 1, 200}) {
+        store.setWrapWidth(px(width));
+        expectConsistent(store, u16(text));
+    }
+}
+
+TEST_F(TextStoreTest, StreamTextTakesAboutOneBytePerCharacter)
+{
+    struct Case {
+        const char* what;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"full frames", std::string(114, '5') + "\r\n"},
+        {"the shortest frames", std::string(15, '5') + "\r\n"},
+        {"noise, one line", std::string(100, 'A')},
+    };
+    for (const Case& c : cases) {
+        TextStore store(widths, px(880));
+        store.insert(0, u"中");   // a wide character typed first does not widen what follows
+        for (int i = 0; i < 100000; ++i)
+            store.append(c.line);
+        EXPECT_LE(double(store.memoryBytes()), 1.2 * double(store.size())) << c.what;
+    }
+}
+
+TEST_F(TextStoreTest, RandomEditsOfAnyTextKeepTextLinesAndRows)
+{
+    const std::u16string alphabet = u"ab W\t\r\n\x85\xe9\u4e2d\xd83d\xde00";
+    std::mt19937 rng(7);
+    auto randomText = [&](std::size_t maxLength) {
+        std::u16string t(rng() % (maxLength + 1), u' ');
+        for (auto& c : t)
+            c = alphabet[rng() % alphabet.size()];
+        return t;
+    };
+    auto normalise = [](const std::u16string& t) {
+        std::u16string out;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == u'\r' || t[i] == u'\n') {
+                out += u"\r\n";
+                if (t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n')
+                    ++i;
+            } else {
+                out += t[i];
+            }
+        }
+        return out;
+    };
+    TextStore store(widths, px(9));
+    std::u16string expected;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const int op = static_cast<int>(rng() % 5);
+        if (op == 0) {
+            std::string bytes(rng() % 3000, ' ');
+            for (auto& b : bytes)
+                b = static_cast<char>(rng() % 256);
+            store.append(bytes);
+            expected += normalise(u16(bytes));
+        } else if (op == 1 || op == 2) {
+            Pos at = static_cast<Pos>(rng() % (expected.size() + 1));
+            if (!store.isStop(at))
+                --at;
+            const std::u16string added = randomText(op == 1 ? 5 : 200);
+            store.insert(at, added);
+            expected.insert(at, normalise(added));
+        } else if (op == 3) {
+            Pos from = static_cast<Pos>(rng() % (expected.size() + 1));
+            Pos to = std::min<Pos>(static_cast<Pos>(expected.size()), from + static_cast<Pos>(rng() % 400));
+            store.remove(from, to);
+            // The store widens a range that cuts a line break or a pair: read the stops back.
+            if (from > 0 && from < static_cast<Pos>(expected.size())
+                && ((expected[from - 1] == u'\r' && expected[from] == u'\n') || (isHigh(expected[from - 1]) && isLow(expected[from]))))
+                --from;
+            if (to > 0 && to < static_cast<Pos>(expected.size())
+                && ((expected[to - 1] == u'\r' && expected[to] == u'\n') || (isHigh(expected[to - 1]) && isLow(expected[to]))))
+                ++to;
+            if (from < to)
+                expected.erase(from, to - from);
+        } else {
+            store.setWrapWidth(px(1 + rng() % 20));
+        }
+        ASSERT_NO_FATAL_FAILURE(expectConsistent(store, expected));
+    }
+}
+
+} // namespace
