@@ -1,5 +1,7 @@
 #include "platform/small_file.h"
 
+#include "platform/append_file.h"
+
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -59,19 +61,6 @@ std::optional<std::string> readAtMost(int fd, std::size_t expected, std::size_t 
         if (bytes.size() > limit)
             return std::nullopt;
     }
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
 }
 
 // A name beside the target that nobody can guess ahead: "." + its name + "." + 8 hex digits.
@@ -148,7 +137,7 @@ bool SmallFile::replace(std::string_view bytes) const
     if (fd < 0)
         return false;
     Descriptor file(fd);
-    bool written = writeAll(fd, bytes);
+    bool written = writeAll(fd, bytes.data(), bytes.size()) == 0;
     if (written && contents_) {
         // Only the superuser can give a file away, and must: a user's settings file does not
         // become root's. Anyone else keeps the owner as far as the system lets them.
