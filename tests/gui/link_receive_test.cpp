@@ -114,10 +114,11 @@ TEST_F(Receiving, StatisticsPanelFollowsItsButton)
 TEST_F(Receiving, FrameRateShowsWithTheHundredAndFirstFrame)
 {
     // Start inside a second that is not near a minute's end, so the cycle spans exactly one change.
+    // Started at second 57 this wait lasts past the minute: give it more than those three seconds.
     ASSERT_TRUE(waitUntil([] {
         const QTime now = QTime::currentTime();
         return now.msec() < 300 && now.second() < 57;
-    }));
+    }, std::chrono::milliseconds(5000)));
     for (int i = 0; i < 2; ++i)
         moduleSends(kEulerFrame);   // the 2nd frame reads the start second
     const int start = link().receiveRoad().rateMeter().rateStartSecond();
