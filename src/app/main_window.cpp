@@ -43,8 +43,8 @@ MainWindow::MainWindow(DialogService& dialogs)
 
     plotter_ = std::make_unique<CurvePlotter>(*this);
     attitude_ = std::make_unique<AttitudeView>(*this);
-    link_ = std::make_unique<ModuleLink>(*this, dialogs_, recordOptions_, plotter_->shared(), attitude_->shared());
-    recorder_ = std::make_unique<Recorder>(*this, dialogs_, recordOptions_, link_->flags());
+    link_ = std::make_unique<ModuleLink>(*this, repaintPacer_, dialogs_, recordOptions_, plotter_->shared(), attitude_->shared());
+    recorder_ = std::make_unique<Recorder>(*this, repaintPacer_, dialogs_, recordOptions_, link_->flags());
     registerShellHandlers();
     plotter_->registerHandlers(handlers_);
     attitude_->registerHandlers(handlers_);

@@ -1,6 +1,7 @@
 #include "link/module_link.h"
 
 #include "app/handler_registry.h"
+#include "platform/repaint_pacer.h"
 #include "platform/serial_port.h"
 #include "platform/status_bar.h"
 #include "platform/stream_edit_box.h"
@@ -15,9 +16,9 @@
 #include <QTimer>
 #include <QWidget>
 
-ModuleLink::ModuleLink(QWidget& window, DialogService& dialogs, uint16_t& recordOptions,
+ModuleLink::ModuleLink(QWidget& window, RepaintPacer& pacer, DialogService& dialogs, uint16_t& recordOptions,
                        CurveShared& curves, AttitudeShared& attitude)
-    : window_(window), dialogs_(dialogs), recordOptions_(recordOptions),
+    : window_(window), pacer_(pacer), dialogs_(dialogs), recordOptions_(recordOptions),
       serial_(findUnit<SerialPort>(window, "端口1")),
       statusBar_(findUnit<StatusBar>(window, "状态条1")),
       portButton_(findUnit<QPushButton>(window, "按钮5")),
@@ -40,6 +41,7 @@ ModuleLink::ModuleLink(QWidget& window, DialogService& dialogs, uint16_t& record
 {
     for (std::size_t i = 0; i < kReadoutLabelCount; ++i)
         readoutLabels_[i] = &findUnit<QLabel>(window, unitName(static_cast<ReadoutLabel>(i)));
+    pacer_.addPacedChange([this] { showLabelUpdates(); });
     // Not a unit event of the layout: the serial unit reports a vanished device by itself.
     QObject::connect(&serial_, &SerialPort::lineLost, hexSink_.get(), [this] { onLineLost(); });
 }

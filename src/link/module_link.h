@@ -31,10 +31,11 @@ class QFrame;
 class StreamEditBox;
 class SerialPort;
 class StatusBar;
+class RepaintPacer;
 
 class ModuleLink {
 public:
-    ModuleLink(QWidget& window, DialogService& dialogs, uint16_t& recordOptions,
+    ModuleLink(QWidget& window, RepaintPacer& pacer, DialogService& dialogs, uint16_t& recordOptions,
                CurveShared& curves, AttitudeShared& attitude);
     ~ModuleLink();
     ModuleLink(const ModuleLink&) = delete;
@@ -89,6 +90,7 @@ private:
     void showTxCount();
 
     QWidget& window_;
+    RepaintPacer& pacer_;
     DialogService& dialogs_;
     uint16_t& recordOptions_;
     LinkFlags flags_;

@@ -55,6 +55,8 @@ public:
         labels_.drain(std::forward<F>(f));
     }
 
+    bool hasLabelUpdates() const { return !labels_.empty(); }
+
     // The same as (unit name, text) pairs.
     std::vector<std::pair<std::string, std::string>> takeLabelUpdates();
 

@@ -1,6 +1,8 @@
 // The byte handler of 端口1 and the statistics button 按钮14: the receive road on the window
-// thread, and its label texts shown once per chunk of bytes with their final values.
+// thread, and its label texts shown with their final values once per window repaint: a hundred
+// frames a second would otherwise set every readout four times for each time it is painted.
 #include "link/module_link.h"
+#include "platform/repaint_pacer.h"
 #include "platform/serial_port.h"
 #include "platform/text_qt.h"
 
@@ -17,7 +19,8 @@ void ModuleLink::onSerialByteReceived()
     const ReceiveRoad::Inputs inputs{flags_.parsingEnabled, eulerSource_.isChecked(), quaternionSource_.isChecked()};
     for (const char c : bytes)
         road_.processReceivedByte(static_cast<uint8_t>(c), inputs);
-    showLabelUpdates();
+    if (road_.hasLabelUpdates())
+        pacer_.changeHeld();
 }
 
 void ModuleLink::showLabelUpdates()

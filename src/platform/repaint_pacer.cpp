@@ -18,15 +18,33 @@ RepaintPacer::~RepaintPacer()
     window_.removeEventFilter(this);
 }
 
+void RepaintPacer::addPacedChange(std::function<void()> apply)
+{
+    pacedChanges_.push_back(std::move(apply));
+}
+
+void RepaintPacer::changeHeld()
+{
+    if (requestPosted_ || release_.isActive())
+        return;
+    requestPosted_ = true;
+    QCoreApplication::postEvent(&window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+void RepaintPacer::applyHeldChanges()
+{
+    for (const auto& apply : pacedChanges_)
+        apply();
+}
+
 bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != &window_ || event->type() != QEvent::UpdateRequest)
         return false;
+    requestPosted_ = false;
     const auto since = std::chrono::milliseconds(sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : interval_.count());
     if (releasing_ || since >= interval_) {
-        releasing_ = false;
-        release_.stop();
-        sinceRepaint_.start();
+        letRepaintThrough();
         return false;
     }
     // Qt asks again only after a repaint has run, so the request held here is the one pending;
@@ -34,6 +52,17 @@ bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
     if (!release_.isActive())
         release_.start(interval_ - since);
     return true;
+}
+
+void RepaintPacer::letRepaintThrough()
+{
+    releasing_ = false;
+    release_.stop();
+    sinceRepaint_.start();
+    applyHeldChanges();
+    // The request being handled paints what the changes marked; the requests they posted would
+    // only bring an empty repaint one interval later.
+    QCoreApplication::removePostedEvents(&window_, QEvent::UpdateRequest);
 }
 
 void RepaintPacer::releaseHeldRepaint()

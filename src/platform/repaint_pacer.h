@@ -5,10 +5,17 @@
 // anyone can see. The pacer holds the repaint requests that come within an interval of the last
 // repaint and lets one request through when the interval is over; every change made in between
 // is painted then, together. Exposing the window repaints at once, as before.
+//
+// Values that change faster than the window repaints (readouts of a hundred frames a second)
+// need not reach their widgets more often than they are painted: such a paced change is
+// applied just before the repaint that shows it, and whoever needs the latest value sooner
+// (a recording takes every row's values) applies the held changes at once.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -21,15 +28,26 @@ public:
     RepaintPacer(QWidget& window, std::chrono::milliseconds interval);
     ~RepaintPacer() override;
 
+    // Work that brings held values to their widgets; run before every repaint let through.
+    void addPacedChange(std::function<void()> apply);
+    // A paced change is held: the next repaint is asked for, in its turn.
+    void changeHeld();
+    // Runs every paced change now; the repaint stays in its turn.
+    void applyHeldChanges();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void releaseHeldRepaint();
+    void letRepaintThrough();
 
     QWidget& window_;
     const std::chrono::milliseconds interval_;
     QElapsedTimer sinceRepaint_;
     QTimer release_;
     bool releasing_ = false;
+    // An UpdateRequest this pacer posted has not reached the filter yet.
+    bool requestPosted_ = false;
+    std::vector<std::function<void()>> pacedChanges_;
 };

@@ -3,6 +3,7 @@
 #include "app/handler_registry.h"
 #include "platform/dialogs.h"
 #include "platform/timer_interval.h"
+#include "platform/repaint_pacer.h"
 #include "platform/units.h"
 #include "record/record_folders.h"
 #include "record/record_texts.h"
@@ -40,8 +41,10 @@ std::array<QRadioButton*, std::size(kTimeUnitBoxes)> findUnitBoxes(QWidget& wind
 
 }   // namespace
 
-Recorder::Recorder(QWidget& window, DialogService& dialogs, uint16_t& recordOptions, const LinkFlags& link)
-    : dialogs_(dialogs),
+Recorder::Recorder(QWidget& window, RepaintPacer& pacer, DialogService& dialogs, uint16_t& recordOptions,
+                   const LinkFlags& link)
+    : pacer_(pacer),
+      dialogs_(dialogs),
       recordOptions_(recordOptions),
       link_(link),
       recordButton_(findUnit<QPushButton>(window, "按钮记录")),
@@ -138,6 +141,7 @@ void Recorder::onRecordTick()
     if (recordButton_.text() != recordTexts::stop || !recording_)
         return;
     const QString time = recordTimeText(QDateTime::currentDateTime());
+    pacer_.applyHeldChanges();
     ShownValues values;
     for (size_t i = 0; i < readouts_.size(); ++i)
         values[i] = readouts_[i]->text();

@@ -18,12 +18,16 @@ class QRadioButton;
 class QTimer;
 class QWidget;
 class DialogService;
+class RepaintPacer;
 class HandlerRegistry;
 class Recording;
 
 class Recorder {
 public:
-    Recorder(QWidget& window, DialogService& dialogs, uint16_t& recordOptions, const LinkFlags& link);
+    // The shown values reach their labels at the window's repaint pace; `pacer` gives each row
+    // the latest ones.
+    Recorder(QWidget& window, RepaintPacer& pacer, DialogService& dialogs, uint16_t& recordOptions,
+             const LinkFlags& link);
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -48,6 +52,7 @@ private:
     // journal is gone); false when it waits, Halted, for another try.
     bool saveRecording(bool closing);
 
+    RepaintPacer& pacer_;
     DialogService& dialogs_;
     uint16_t& recordOptions_;
     const LinkFlags& link_;

@@ -4,6 +4,7 @@
 #include "record/record_texts.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -75,6 +76,40 @@ TEST_F(RecorderWorkbook, FramesFromTheModuleReachTheRowThroughTheReadouts)
         EXPECT_EQ(cellOf(sheet, 2, c)[1].toString(), QStringLiteral("n")) << c;
         EXPECT_DOUBLE_EQ(cellOf(sheet, 2, c)[0].toDouble(), row[size_t(c - 2)]) << c;
     }
+}
+
+// Swallows the window's repaint requests: values held for the next repaint stay held.
+class RepaintsHeld : public QObject {
+public:
+    explicit RepaintsHeld(QWidget& window) : window_(window) { window_.installEventFilter(this); }
+    ~RepaintsHeld() override { window_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
+
+private:
+    QWidget& window_;
+};
+
+TEST_F(RecorderWorkbook, ARowTakesTheLatestValuesBeforeTheWindowRepaintsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("held"));
+    click("按钮记录");
+    {
+        const RepaintsHeld held(window());
+        pty->write(fullFrame());
+        ASSERT_TRUE(waitUntil([&] { return link().receiveRoad().bytesReceived() >= 38; }));
+        ASSERT_EQ(textOf("标签roll"), QStringLiteral("0")) << "the readouts wait for the next repaint";
+        tick();
+        EXPECT_EQ(textOf("标签roll"), QStringLiteral("-327.68"));
+    }
+    click("按钮记录");
+
+    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("held")));
+    ASSERT_EQ(rowsOf(sheet).size(), 2);
+    EXPECT_DOUBLE_EQ(cellOf(sheet, 2, 2)[0].toDouble(), -327.68);
+    EXPECT_DOUBLE_EQ(cellOf(sheet, 2, 4)[0].toDouble(), 655.35);
 }
 
 TEST_F(RecorderWorkbook, StopBeforeTheFirstTickStillAddsTwelveCharts)

@@ -4,6 +4,7 @@
 #include "window_fixture.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPaintEvent>
 #include <QWidget>
 
@@ -91,6 +92,57 @@ TEST(RepaintPacer, AChangeAfterAQuietSpellIsPaintedWithoutWaitingForAnInterval)
     panel.setValue(2);
     EXPECT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 2; }, kInterval / 2))
         << "a window quiet for longer than the interval repaints at once";
+}
+
+// Counts the window's repaint requests, held ones included.
+class RequestCounter : public QObject {
+public:
+    explicit RequestCounter(QWidget& window) : window_(window) { window_.installEventFilter(this); }
+    ~RequestCounter() override { window_.removeEventFilter(this); }
+    int requests = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        requests += event->type() == QEvent::UpdateRequest;
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+TEST(RepaintPacer, HeldChangesAreAppliedOncePerRepaintAndBringNoRepaintAfterTheLast)
+{
+    constexpr milliseconds kInterval(100);
+    PacedWindow paced(kInterval);
+    ValuePanel& panel = paced.panel;
+    int held = 0;
+    int applied = 0;
+    paced.pacer.addPacedChange([&] {
+        if (held != panel.value()) {
+            panel.setValue(held);
+            ++applied;
+        }
+    });
+    ASSERT_TRUE(paced.firstShowingPainted());
+    WindowFixture::processEventsFor(kInterval * 2);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (held = 1; held <= 60; ++held) {
+        paced.pacer.changeHeld();
+        WindowFixture::processEventsFor(milliseconds(5));
+    }
+    held = 60;
+    EXPECT_GE(applied, 1);
+    EXPECT_LE(applied, elapsed.elapsed() / kInterval.count() + 1) << "at most one application per interval";
+    ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 60; }, kInterval * 10))
+        << "the last held change is applied and painted";
+
+    const RequestCounter counter(paced.window);
+    WindowFixture::processEventsFor(kInterval * 3);
+    EXPECT_EQ(counter.requests, 0) << "the repaint that painted the change was its only one";
 }
 
 } // namespace

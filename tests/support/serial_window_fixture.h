@@ -57,6 +57,9 @@ protected:
         const bool received = waitUntil([&] { return link().receiveRoad().bytesReceived() >= expected; });
         writer.join();
         ASSERT_TRUE(received) << "the tool did not receive the bytes";
+        // The readouts reach their labels with the window's next repaint.
+        ASSERT_TRUE(waitUntil([&] { return !link().receiveRoad().hasLabelUpdates(); }))
+            << "the received values never reached their labels";
     }
 
     // What the tool wrote to the line since the last call, waiting (with the window's events
