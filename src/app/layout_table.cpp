@@ -22,7 +22,7 @@ constexpr int kRed = 0xff0000, kGreen = 0x008000, kBlue = 0x0000ff, kWhite = 0xf
 UnitSpec readout(const char* name, C container, UnitRect rect, int colour)
 {
     return {.name = name, .kind = Label, .container = container, .rect = rect, .caption = "0", .font = kBold21,
-            .textColour = colour, .backColour = kWhite, .border = Border::Sunken, .centred = true};
+            .textColour = colour, .backColour = kWhite, .border = Border::Sunken, .centred = true, .liveValue = true};
 }
 
 UnitSpec statsCaption(const char* name, UnitRect rect, const char* caption)
@@ -41,7 +41,8 @@ UnitSpec dataCaption(const char* name, UnitRect rect, const char* caption, bool 
 UnitSpec dataValue(const char* name, UnitRect rect)
 {
     return {.name = name, .kind = Label, .container = C::DataPage, .rect = rect, .caption = "0", .font = kBold16,
-            .textColour = kBlack, .backColour = 0x80e000, .border = Border::Sunken, .centred = true};
+            .textColour = kBlack, .backColour = 0x80e000, .border = Border::Sunken, .centred = true,
+            .liveValue = true};
 }
 
 UnitSpec curveBox(const char* name, const char* caption, int left, int colour)
@@ -91,7 +92,8 @@ std::vector<UnitSpec> makeTable()
          .caption = "Talvex\n官方网店", .font = kPx12},
         {.name = "按钮16", .kind = Button, .container = C::Window, .rect = {864, 184, 88, 32}, .caption = "清零"},
         {.name = "标签频率", .kind = Label, .container = C::Window, .rect = {328, 216, 56, 40}, .caption = "0",
-         .font = kBold16, .textColour = kWhite, .backColour = kBlack, .centred = true, .drawnAbove = true},
+         .font = kBold16, .textColour = kWhite, .backColour = kBlack, .centred = true, .drawnAbove = true,
+         .liveValue = true},
         {.name = "按钮6", .kind = Button, .container = C::Window, .rect = {664, 224, 64, 32}, .caption = "发送"},
         {.name = "标签13", .kind = Label, .container = C::Window, .rect = {736, 224, 24, 32}, .caption = "TX:",
          .font = kBold14},
@@ -100,7 +102,8 @@ std::vector<UnitSpec> makeTable()
         {.name = "标签12", .kind = Label, .container = C::Window, .rect = {840, 224, 24, 32}, .caption = "RX:",
          .font = kBold14},
         {.name = "标签计数", .kind = Label, .container = C::Window, .rect = {864, 224, 88, 32}, .caption = "0",
-         .font = kPx16, .textColour = kGreen, .backColour = 0x00ffff, .border = Border::Sunken, .centred = true},
+         .font = kPx16, .textColour = kGreen, .backColour = 0x00ffff, .border = Border::Sunken, .centred = true,
+         .liveValue = true},
         {.name = "组合框7", .kind = ComboBox, .container = C::Window, .rect = {448, 232, 56, 20},
          .items = {"10", "100", "200", "300", "500"}},
         {.name = "选择框11", .kind = CheckBox, .container = C::Window, .rect = {504, 232, 48, 21}, .caption = "自动"},

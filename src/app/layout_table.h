@@ -67,6 +67,7 @@ struct UnitSpec {
     bool multiLine = false;
     bool readOnly = false;
     bool streamed = false;   // multi-line, receives a stream for hours: a StreamEditBox
+    bool liveValue = false;  // a label whose value changes with every frame: a LiveLabel
     ScrollRange range{};
     Container holds = Container::None;   // the container this unit is (外形框4, 分组框1)
 };

@@ -3,6 +3,7 @@
 #include "app/page_control.h"
 #include "platform/draw_panel.h"
 #include "platform/fonts.h"
+#include "platform/live_label.h"
 #include "platform/picture_panel.h"
 #include "platform/serial_port.h"
 #include "platform/status_bar.h"
@@ -31,7 +32,7 @@ QString text(const char* utf8)
 
 QWidget* makeLabel(const UnitSpec& spec)
 {
-    auto* label = new QLabel(text(spec.caption));
+    auto* label = spec.liveValue ? new LiveLabel(text(spec.caption)) : new QLabel(text(spec.caption));
     // A label paints its ground, the default one where its row gives no colour: it covers what
     // it is drawn above.
     label->setAutoFillBackground(true);

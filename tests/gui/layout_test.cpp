@@ -4,7 +4,9 @@
 
 #include "app/layout_table.h"
 #include "platform/draw_panel.h"
+#include "link/readout_labels.h"
 #include "platform/fonts.h"
+#include "platform/live_label.h"
 #include "platform/picture_panel.h"
 #include "platform/serial_port.h"
 #include "platform/status_bar.h"
@@ -221,6 +223,8 @@ TEST_F(LayoutTest, EveryUnitOfTheTableIsBuiltAsTheTableSays)
         ASSERT_EQ(found.size(), 1);
         QObject* object = found.front();
         EXPECT_TRUE(hasKind(object, spec.kind));
+        if (spec.kind == UnitKind::Label)
+            EXPECT_EQ(dynamic_cast<LiveLabel*>(object) != nullptr, spec.liveValue);
         if (spec.container == Container::None) {
             EXPECT_EQ(object->parent(), &window());
             continue;
@@ -294,6 +298,14 @@ TEST_F(LayoutTest, EveryUnitOfTheTableIsBuiltAsTheTableSays)
 }
 
 // Rows typed from the window definition itself, so that a slip in the table shows.
+TEST_F(LayoutTest, EveryLabelTheFramesWriteIsALiveLabel)
+{
+    for (std::size_t i = 0; i < kReadoutLabelCount; ++i) {
+        const char* name = unitName(static_cast<ReadoutLabel>(i));
+        EXPECT_NE(dynamic_cast<LiveLabel*>(&unit<QLabel>(name)), nullptr) << name;
+    }
+}
+
 TEST_F(LayoutTest, RowsMatchTheWindowDefinition)
 {
     struct Row {
