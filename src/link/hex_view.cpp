@@ -1,7 +1,9 @@
 // The hex data page: 按钮2 starts and stops the hex-view thread, 按钮13 empties the box.
-// The thread only moves text out of hexPending and posts it; the window thread appends it.
-// The thread takes every 10 ms but hands what it took to the window thread at the window's
-// repaint pace: more often would wake the window thread for nothing anyone could see.
+// The thread only moves text out of hexPending and hands it over; the window thread appends it.
+// The thread takes every 10 ms but hands what it took over at the window's repaint pace, and
+// the window thread picks it up with its repaints, which the line's bytes bring anyway: a wake-up
+// of its own would cost as much as the append. Only text left waiting (the line fell silent
+// before the thread took its last bytes) is posted.
 #include "link/module_link.h"
 #include "platform/repaint_pacer.h"
 #include "platform/stream_edit_box.h"
@@ -14,6 +16,8 @@
 namespace {
 constexpr auto kHexViewPass = std::chrono::milliseconds(10);
 constexpr std::size_t kHexAppendSlice = 64 * 1024;
+// Two repaints have passed without picking the handover up: nothing else will.
+constexpr auto kHexLeftWaiting = 2 * kWindowRepaintInterval;
 } // namespace
 
 void ModuleLink::onHexViewButtonClicked()
@@ -43,11 +47,6 @@ void ModuleLink::runHexViewLoop()
 {
     std::string taken;
     std::string collected;
-    auto handOver = [&] {
-        hexAppendPending_ = true;
-        postHexSlice(std::make_shared<const std::string>(std::move(collected)), 0);
-        collected.clear();
-    };
     auto handedAt = std::chrono::steady_clock::time_point{};
     do {
         if (hex_.take(taken)) {
@@ -57,30 +56,93 @@ void ModuleLink::runHexViewLoop()
                 collected += taken;
         }
         const auto now = std::chrono::steady_clock::now();
-        if (!collected.empty() && !hexAppendPending_.load() && now - handedAt >= kWindowRepaintInterval) {
-            handOver();
+        if (!collected.empty() && now - handedAt >= kWindowRepaintInterval) {
+            handOverHexText(collected, now);
             handedAt = now;
         }
+        bool leftWaiting;
+        {
+            std::lock_guard lock(hexHandoverLock_);
+            leftWaiting = !hexHandover_.empty() && now - hexHandedOverAt_ >= kHexLeftWaiting;
+        }
+        if (leftWaiting)
+            postHexPickUp();
         std::this_thread::sleep_for(kHexViewPass);
     } while (hex_.hexViewRunning.load());
-    if (!collected.empty())
-        handOver();   // taken before the stop: shown, not lost
+    // Taken before the stop: shown, not lost.
+    handOverHexText(collected, std::chrono::steady_clock::now());
+    postHexPickUp();
 }
 
-// A large take (the window was busy) is appended a slice per event, so that timers and the
-// serial line get their turn in between.
-void ModuleLink::postHexSlice(std::shared_ptr<const std::string> text, std::size_t from)
+void ModuleLink::handOverHexText(std::string& text, std::chrono::steady_clock::time_point now)
 {
-    QMetaObject::invokeMethod(hexSink_.get(), [this, text = std::move(text), from] {
-        std::size_t end = std::min(text->size(), from + kHexAppendSlice);
-        if (end < text->size() && (*text)[end - 1] == '\r')
-            ++end;   // keep a line break whole
-        appendHexText(std::string_view(*text).substr(from, end - from));
-        if (end < text->size())
-            postHexSlice(text, end);
-        else
-            hexAppendPending_ = false;
-    }, Qt::QueuedConnection);
+    if (text.empty())
+        return;
+    {
+        std::lock_guard lock(hexHandoverLock_);
+        if (hexHandover_.empty()) {
+            hexHandover_.swap(text);
+            hexHandedOverAt_ = now;
+        } else {
+            hexHandover_ += text;
+        }
+    }
+    text.clear();
+}
+
+void ModuleLink::postHexPickUp()
+{
+    if (!hexAppendPending_.exchange(true))
+        QMetaObject::invokeMethod(hexSink_.get(), [this] { appendHandedOver(); }, Qt::QueuedConnection);
+}
+
+void ModuleLink::pickUpHexText()
+{
+    if (!hexAppendPending_.exchange(true))
+        appendHandedOver();
+}
+
+void ModuleLink::appendHandedOver()
+{
+    std::string text;
+    {
+        std::lock_guard lock(hexHandoverLock_);
+        text.swap(hexHandover_);
+    }
+    if (text.empty()) {
+        finishHexAppend();
+        return;
+    }
+    appendHexSlices(std::make_shared<const std::string>(std::move(text)), 0);
+}
+
+// A large handover (the window was busy) is appended a slice per event, so that timers and the
+// serial line get their turn in between.
+void ModuleLink::appendHexSlices(std::shared_ptr<const std::string> text, std::size_t from)
+{
+    std::size_t end = std::min(text->size(), from + kHexAppendSlice);
+    if (end < text->size() && (*text)[end - 1] == '\r')
+        ++end;   // keep a line break whole
+    appendHexText(std::string_view(*text).substr(from, end - from));
+    if (end < text->size()) {
+        QMetaObject::invokeMethod(hexSink_.get(), [this, text = std::move(text), end] { appendHexSlices(text, end); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    finishHexAppend();
+}
+
+void ModuleLink::finishHexAppend()
+{
+    hexAppendPending_ = false;
+    // Handed over while this append ran, by a thread that saw it running and did not post.
+    bool waiting;
+    {
+        std::lock_guard lock(hexHandoverLock_);
+        waiting = !hexHandover_.empty();
+    }
+    if (waiting)
+        pickUpHexText();
 }
 
 void ModuleLink::appendHexText(std::string_view text)

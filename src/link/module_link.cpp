@@ -41,7 +41,10 @@ ModuleLink::ModuleLink(QWidget& window, RepaintPacer& pacer, DialogService& dial
 {
     for (std::size_t i = 0; i < kReadoutLabelCount; ++i)
         readoutLabels_[i] = &findUnit<QLabel>(window, unitName(static_cast<ReadoutLabel>(i)));
-    pacer_.addPacedChange([this] { showLabelUpdates(); });
+    pacer_.addPacedChange([this] {
+        showLabelUpdates();
+        pickUpHexText();
+    });
     // Not a unit event of the layout: the serial unit reports a vanished device by itself.
     QObject::connect(&serial_, &SerialPort::lineLost, hexSink_.get(), [this] { onLineLost(); });
 }

@@ -11,8 +11,10 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,7 +85,15 @@ private:
     void onHexViewButtonClicked();
     void onClearHexViewClicked();
     void runHexViewLoop();
-    void postHexSlice(std::shared_ptr<const std::string> text, std::size_t from);
+    // Hex-view thread: adds taken text to the handover.
+    void handOverHexText(std::string& text, std::chrono::steady_clock::time_point now);
+    // Hex-view thread: asks the window thread to pick the handover up, unless it is on it.
+    void postHexPickUp();
+    // Window thread, at each repaint: appends what the hex-view thread handed over.
+    void pickUpHexText();
+    void appendHandedOver();
+    void appendHexSlices(std::shared_ptr<const std::string> text, std::size_t from);
+    void finishHexAppend();
     void appendHexText(std::string_view text);
 
     void setStatusText(const QString& text);
@@ -122,8 +132,13 @@ private:
     bool autoSendTickRunning_ = false;
 
     std::thread hexViewThread_;
-    // Set while text posted by the hex-view thread waits for the window thread to append it;
-    // meanwhile the thread keeps what it takes, so posts never pile up.
+    // Text taken by the hex-view thread for the window thread, which picks it up with its
+    // repaints; the thread posts only for text left waiting (the line fell silent).
+    std::mutex hexHandoverLock_;
+    std::string hexHandover_;                                // guarded by hexHandoverLock_
+    std::chrono::steady_clock::time_point hexHandedOverAt_;  // guarded: when hexHandover_ got its text
+    // Set while the window thread appends handed-over text or a pick-up is posted to it: posts
+    // never pile up, and slices of one text are never overtaken by the next.
     std::atomic<bool> hexAppendPending_{false};
     // Receiver of the hex-view thread's posts, living on the window thread.
     std::unique_ptr<QObject> hexSink_;

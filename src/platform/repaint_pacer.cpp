@@ -25,8 +25,17 @@ void RepaintPacer::addPacedChange(std::function<void()> apply)
 
 void RepaintPacer::changeHeld()
 {
-    if (requestPosted_ || release_.isActive())
+    if (requestPosted_)
         return;
+    if (release_.isActive()) {
+        // The line that brings the change has woken the window anyway: a repaint whose interval
+        // is over goes now, not on a wake-up of its own.
+        if (std::chrono::milliseconds(sinceRepaint_.elapsed()) >= interval_) {
+            release_.stop();
+            releaseHeldRepaint();
+        }
+        return;
+    }
     requestPosted_ = true;
     QCoreApplication::postEvent(&window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
@@ -48,9 +57,10 @@ bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     // Qt asks again only after a repaint has run, so the request held here is the one pending;
-    // the timer stands in for it.
+    // the timer stands in for it. It waits half an interval longer: while a line brings changes,
+    // the next one lets the repaint through (changeHeld), and the timer never wakes the window.
     if (!release_.isActive())
-        release_.start(interval_ - since);
+        release_.start(interval_ - since + interval_ / 2);
     return true;
 }
 
@@ -68,5 +78,6 @@ void RepaintPacer::letRepaintThrough()
 void RepaintPacer::releaseHeldRepaint()
 {
     releasing_ = true;
+    requestPosted_ = true;
     QCoreApplication::postEvent(&window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }

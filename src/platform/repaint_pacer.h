@@ -3,8 +3,9 @@
 // event loop is idle after any change, so a line that changes the readouts a hundred times a
 // second would also repaint and flush the window a hundred times a second, far more often than
 // anyone can see. The pacer holds the repaint requests that come within an interval of the last
-// repaint and lets one request through when the interval is over; every change made in between
-// is painted then, together. Exposing the window repaints at once, as before.
+// repaint and lets one request through when the interval is over: with the next paced change,
+// which comes on a wake-up the window has anyway, or by its own timer half an interval later.
+// Every change made in between is painted then, together. Exposing the window repaints at once.
 //
 // Values that change faster than the window repaints (readouts of a hundred frames a second)
 // need not reach their widgets more often than they are painted: such a paced change is
@@ -30,7 +31,8 @@ public:
 
     // Work that brings held values to their widgets; run before every repaint let through.
     void addPacedChange(std::function<void()> apply);
-    // A paced change is held: the next repaint is asked for, in its turn.
+    // A paced change is held: the next repaint is asked for, in its turn; a held repaint whose
+    // interval is over is let through at once.
     void changeHeld();
     // Runs every paced change now; the repaint stays in its turn.
     void applyHeldChanges();

@@ -129,7 +129,8 @@ TEST_F(Receiving, FrameRateShowsWithTheHundredAndFirstFrame)
     moduleSends(burst);
     EXPECT_EQ(labelText("标签频率"), "0") << "no reading before the 101st frame";
     moduleSends(kEulerFrame);
-    EXPECT_EQ(labelText("标签频率"), "100hz");
+    EXPECT_EQ(labelText("标签频率"), "100hz") << "start second " << start << ", now " << QTime::currentTime().second()
+                                            << ", frames in the cycle " << link().receiveRoad().rateMeter().rateFrameCount();
 }
 
 TEST_F(Receiving, HexPageShowsOneLinePerDecodedFrame)

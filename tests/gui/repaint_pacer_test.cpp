@@ -145,4 +145,24 @@ TEST(RepaintPacer, HeldChangesAreAppliedOncePerRepaintAndBringNoRepaintAfterTheL
     EXPECT_EQ(counter.requests, 0) << "the repaint that painted the change was its only one";
 }
 
+TEST(RepaintPacer, AHeldChangeLetsARepaintWhoseIntervalIsOverThroughAtOnce)
+{
+    constexpr milliseconds kInterval(400);
+    PacedWindow paced(kInterval);
+    ValuePanel& panel = paced.panel;
+    ASSERT_TRUE(paced.firstShowingPainted());
+    WindowFixture::processEventsFor(kInterval * 2);
+    panel.setValue(1);
+    ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 1; }, kInterval));
+    QElapsedTimer sincePaint;
+    sincePaint.start();
+
+    panel.setValue(2);   // held: within the interval
+    WindowFixture::processEventsFor(kInterval + milliseconds(10));
+    ASSERT_EQ(panel.paintedValue(), 1) << "the held repaint waits past its interval for a change";
+    paced.pacer.changeHeld();
+    EXPECT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 2; }, kInterval / 4));
+    EXPECT_LT(sincePaint.elapsed(), (kInterval * 3 / 2).count()) << "painted before the held repaint's own timer";
+}
+
 } // namespace
