@@ -52,12 +52,15 @@ void LiveLabel::prepare(const Look& look)
 
     ground_ = QPixmap(size() * look.pixelRatio);
     ground_.setDevicePixelRatio(look.pixelRatio);
-    ground_.fill(Qt::transparent);
+    // Filled with an opaque colour first, the picture has no alpha channel and is copied, not
+    // blended, onto the window.
+    ground_.fill(palette().color(backgroundRole()));
     {
         QPainter painter(&ground_);
         painter.fillRect(rect(), palette().brush(backgroundRole()));
         drawFrame(&painter);
     }
+    halfX_ = fontMetrics().horizontalAdvance(u'x') / 2;
 
     // Shaped as QLabel shapes them: through a text layout in the label's font.
     const QString all = printableAscii(kFirst, kLast);
@@ -108,7 +111,7 @@ void LiveLabel::drawText(QPainter& painter)
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
     int indentBy = indent();
     if (indentBy < 0 && frameWidth() > 0)
-        indentBy = fontMetrics().horizontalAdvance(u'x') / 2 - margin();
+        indentBy = halfX_ - margin();
     if (indentBy > 0) {
         if (align & Qt::AlignLeft)
             area.setLeft(area.left() + indentBy);

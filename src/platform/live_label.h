@@ -53,6 +53,7 @@ private:
     std::array<qreal, kShaped> advances_{};
     qreal ascent_ = 0;
     qreal lineHeight_ = 0;
+    int halfX_ = 0;           // half the width of "x": QLabel's indent beside a frame
     bool shapedAlone_ = false;   // each character is one glyph, its advance independent of its neighbours
     QList<quint32> runGlyphs_;
     QList<QPointF> runPositions_;
