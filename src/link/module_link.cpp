@@ -43,6 +43,7 @@ ModuleLink::ModuleLink(QWidget& window, RepaintPacer& pacer, DialogService& dial
         readoutLabels_[i] = &findUnit<QLabel>(window, unitName(static_cast<ReadoutLabel>(i)));
     pacer_.addPacedChange([this] {
         showLabelUpdates();
+        road_.wakeCurveThread();
         pickUpHexText();
     });
     // Not a unit event of the layout: the serial unit reports a vanished device by itself.

@@ -35,34 +35,29 @@ void ReceiveRoad::decodeFrame(const Inputs& inputs)
     writeReadoutTexts(f, cellsChanged ? &stats_ : nullptr, labels_);
 
     if (curves_.curvesRunning.load(std::memory_order_acquire)) {
-        bool wake;
-        {
-            std::lock_guard lock(curves_.curveLock);
-            ChartSample& c = curves_.chartSample;
-            if (f.has(FrameType::Acc)) {
-                c.accX = f.acc[0];
-                c.accY = f.acc[1];
-                c.accZ = f.acc[2];
-            }
-            if (f.has(FrameType::Mag)) {
-                c.magX = f.mag[0];
-                c.magY = f.mag[1];
-                c.magZ = f.mag[2];
-            }
-            if (f.has(FrameType::Gyro)) {
-                c.gyroX = f.gyro[0];
-                c.gyroY = f.gyro[1];
-                c.gyroZ = f.gyro[2];
-            }
-            if (f.has(FrameType::Euler)) {
-                c.roll = f.roll;
-                c.pitch = f.pitch;
-                c.yaw = f.yaw;
-            }
-            wake = curves_.newSamples.push(c);
+        std::lock_guard lock(curves_.curveLock);
+        ChartSample& c = curves_.chartSample;
+        if (f.has(FrameType::Acc)) {
+            c.accX = f.acc[0];
+            c.accY = f.acc[1];
+            c.accZ = f.acc[2];
         }
-        if (wake)
-            curves_.sampleStored.notify_all();
+        if (f.has(FrameType::Mag)) {
+            c.magX = f.mag[0];
+            c.magY = f.mag[1];
+            c.magZ = f.mag[2];
+        }
+        if (f.has(FrameType::Gyro)) {
+            c.gyroX = f.gyro[0];
+            c.gyroY = f.gyro[1];
+            c.gyroZ = f.gyro[2];
+        }
+        if (f.has(FrameType::Euler)) {
+            c.roll = f.roll;
+            c.pitch = f.pitch;
+            c.yaw = f.yaw;
+        }
+        curveSamplesWaiting_ |= curves_.newSamples.push(c);
     }
 
     // The attitude thread is woken only by a sample that differs from the one it has.
@@ -90,6 +85,14 @@ void ReceiveRoad::decodeFrame(const Inputs& inputs)
     }
     if (attitudeChanged)
         attitude_.sampleStored.notify_all();
+}
+
+void ReceiveRoad::wakeCurveThread()
+{
+    if (!curveSamplesWaiting_)
+        return;
+    curveSamplesWaiting_ = false;
+    curves_.sampleStored.notify_all();
 }
 
 void ReceiveRoad::fillRxCountText()

@@ -57,6 +57,12 @@ public:
 
     bool hasLabelUpdates() const { return !labels_.empty(); }
 
+    // Curve samples are stored for a curve thread that has not been woken for them. The thread
+    // is woken once per window repaint, not per frame: it draws what came meanwhile, each
+    // sample a step, and the panel shows the steps only with the next repaint anyway.
+    bool curveSamplesWaiting() const { return curveSamplesWaiting_; }
+    void wakeCurveThread();
+
     // The same as (unit name, text) pairs.
     std::vector<std::pair<std::string, std::string>> takeLabelUpdates();
 
@@ -88,4 +94,5 @@ private:
     DecodedFrame decoded_;
     LabelUpdates labels_;
     int64_t bytesReceived_ = 0;
+    bool curveSamplesWaiting_ = false;
 };

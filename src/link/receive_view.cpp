@@ -19,7 +19,7 @@ void ModuleLink::onSerialByteReceived()
     const ReceiveRoad::Inputs inputs{flags_.parsingEnabled, eulerSource_.isChecked(), quaternionSource_.isChecked()};
     for (const char c : bytes)
         road_.processReceivedByte(static_cast<uint8_t>(c), inputs);
-    if (road_.hasLabelUpdates())
+    if (road_.hasLabelUpdates() || road_.curveSamplesWaiting())
         pacer_.changeHeld();
 }
 

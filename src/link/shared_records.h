@@ -55,8 +55,9 @@ struct CurveShared {
     int plotHalfHeight = 0;
     int plotBaselineY = 0;
     std::atomic<bool> curvesRunning{false};
-    // The curve thread sleeps on this until a sample is stored or the curves stop. Whoever makes
-    // newSamples non-empty or clears curvesRunning notifies it after changing them under curveLock.
+    // The curve thread sleeps on this until samples are stored or the curves stop. The decoder
+    // notifies it once per window repaint when it made newSamples non-empty since the last one;
+    // whoever clears curvesRunning notifies it after clearing it under curveLock.
     std::condition_variable sampleStored;
 };
 

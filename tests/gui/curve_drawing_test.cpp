@@ -64,6 +64,7 @@ protected:
     {
         for (uint8_t b : eulerBurst(rolls))
             road.processReceivedByte(b, {true, false, false});
+        road.wakeCurveThread();   // as the window's next repaint does
     }
 
     DrawPanel panel;

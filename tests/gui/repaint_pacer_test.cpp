@@ -62,7 +62,9 @@ TEST(RepaintPacer, ChangesWithinAnIntervalArePaintedTogetherAndTheLastOneIsNever
     PacedWindow paced(kInterval);
     ValuePanel& panel = paced.panel;
     ASSERT_TRUE(paced.firstShowingPainted());
-    WindowFixture::processEventsFor(kInterval * 2);
+    // Long enough for a late exposure of the new window (a loaded display server), which is
+    // painted at once, to be over.
+    WindowFixture::processEventsFor(kInterval * 5);
 
     const int paintsBefore = panel.paints();
     QElapsedTimer elapsed;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <cmath>
 #include <map>
@@ -360,8 +361,8 @@ TEST(ReceiveRoad, HexTextTakenWhileBytesArrive)
 
 namespace {
 
-// Whether feeding the frame notifies a thread that waits on `stored` under `lock`.
-bool frameWakesAWaiter(Road& r, std::mutex& lock, std::condition_variable& stored, const Bytes& frame)
+// Whether the action notifies a thread that waits on `stored` under `lock`.
+bool wakesAWaiter(std::mutex& lock, std::condition_variable& stored, const std::function<void()>& action)
 {
     bool waiting = false;
     std::cv_status status = std::cv_status::timeout;
@@ -376,22 +377,32 @@ bool frameWakesAWaiter(Road& r, std::mutex& lock, std::condition_variable& store
         if (waiting)
             break;
     }
-    r.feed(frame);
+    action();
     waiter.join();
     return status == std::cv_status::no_timeout;
 }
 
 } // namespace
 
-TEST(ReceiveRoad, StoredSamplesWakeTheCurveAndAttitudeThreads)
+TEST(ReceiveRoad, StoredSamplesWakeTheCurveThreadWithTheRepaintAndTheAttitudeThreadAtOnce)
 {
     Road r;
     r.curves.curvesRunning = true;
-    EXPECT_TRUE(frameWakesAWaiter(r, r.curves.curveLock, r.curves.sampleStored, kEulerFrame));
-    EXPECT_EQ(r.curves.newSamples.count, 1);
+    EXPECT_FALSE(r.road.curveSamplesWaiting());
+    r.feed(eulerBurst({10, -20}));
+    EXPECT_EQ(r.curves.newSamples.count, 2);
+    EXPECT_TRUE(r.road.curveSamplesWaiting());
+    EXPECT_TRUE(wakesAWaiter(r.curves.curveLock, r.curves.sampleStored, [&] { r.road.wakeCurveThread(); }));
+    EXPECT_FALSE(r.road.curveSamplesWaiting()) << "woken once for the samples stored since the last wake";
+
+    r.feed(kEulerFrame);
+    EXPECT_FALSE(r.road.curveSamplesWaiting()) << "the thread has not taken the samples it was woken for";
+    r.curves.newSamples.count = 0;   // taken
+    r.feed(kEulerFrame);
+    EXPECT_TRUE(r.road.curveSamplesWaiting());
 
     r.inputs.eulerSourceTicked = true;
-    EXPECT_TRUE(frameWakesAWaiter(r, r.attitude.attitudeLock, r.attitude.sampleStored, kEulerFrame));
+    EXPECT_TRUE(wakesAWaiter(r.attitude.attitudeLock, r.attitude.sampleStored, [&] { r.feed(kEulerFrame); }));
     EXPECT_EQ(r.attitude.attitudeSample.mode, 1);
 }
 
