@@ -6,6 +6,7 @@
 //   xvfb-run -a build/bench/curves_throughput_bench [frames] [idle seconds]
 #include "bench_support.h"
 #include "app/main_window.h"
+#include "link/module_link.h"
 #include "link/protocol.h"
 #include "platform/dialogs.h"
 #include "platform/units.h"
@@ -92,7 +93,8 @@ public:
         unit<QComboBox>("组合框1").setEditText(command);
         unit<QPushButton>("按钮6").click();
     }
-    long long receivedBytes() { return unit<QLabel>("标签计数").text().toLongLong(); }
+    // The count itself: its label follows at the window's repaint pace.
+    long long receivedBytes() { return window_.link().receiveRoad().bytesReceived(); }
     uint64_t samplesDrawn() { return window_.plotter().samplesDrawn(); }
     MainWindow& window() { return window_; }
 
