@@ -163,7 +163,8 @@ int main(int argc, char** argv)
             loop.quit();
         }
     });
-    watch.start(50);
+    // Seldom: the watch is the benchmark's own, and its wake-ups would count as the tool's.
+    watch.start(500);
     loop.exec();
     const double cpuUsed = (finishedAt > 0 ? cpuAtFinish : processCpuSeconds()) - cpuStart;
     const long long switches = (finishedAt > 0 ? switchesAtFinish : processContextSwitches()) - switchesStart;
