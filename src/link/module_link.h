@@ -7,8 +7,10 @@
 #include "link/receive_road.h"
 #include "link/shared_records.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -28,7 +30,6 @@ class QPushButton;
 class QComboBox;
 class QCheckBox;
 class QRadioButton;
-class QTimer;
 class QFrame;
 class StreamEditBox;
 class SerialPort;
@@ -61,6 +62,8 @@ private:
 
     // Receive road and readouts.
     void onSerialByteReceived();
+    // The readouts' own pace is over: held label texts go with the next repaint.
+    bool readoutsDue() const;
     void showLabelUpdates();
     void onStatsButtonClicked();
 
@@ -127,6 +130,10 @@ private:
 
     HexCapture hex_;
     ReceiveRoad road_;
+    // When the readouts last reached their labels, and the timer that shows held ones when no
+    // further bytes come to do it.
+    QElapsedTimer readoutsShownAt_;
+    QTimer readoutFallback_;
     int32_t bytesSent_ = 0;
     // An auto-send tick whose message box is still open: ticks falling due meanwhile are dropped.
     bool autoSendTickRunning_ = false;

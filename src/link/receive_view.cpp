@@ -1,6 +1,7 @@
 // The byte handler of 端口1 and the statistics button 按钮14: the receive road on the window
-// thread, and its label texts shown with their final values once per window repaint: a hundred
-// frames a second would otherwise set every readout four times for each time it is painted.
+// thread, and its label texts shown with their final values ten times a second, with a window
+// repaint. A number that changes more often cannot be read, and every change of a label costs a
+// repaint of the window; a recording takes the latest values whenever it needs them.
 #include "link/module_link.h"
 #include "platform/repaint_pacer.h"
 #include "platform/serial_port.h"
@@ -10,6 +11,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <chrono>
+
+namespace {
+// Ten readings a second: as fast as a changing number can be read.
+constexpr std::chrono::milliseconds kReadoutInterval(100);
+} // namespace
 
 void ModuleLink::onSerialByteReceived()
 {
@@ -19,12 +26,26 @@ void ModuleLink::onSerialByteReceived()
     const ReceiveRoad::Inputs inputs{flags_.parsingEnabled, eulerSource_.isChecked(), quaternionSource_.isChecked()};
     for (const char c : bytes)
         road_.processReceivedByte(static_cast<uint8_t>(c), inputs);
-    if (road_.hasLabelUpdates() || road_.curveSamplesWaiting())
+    const bool readoutsHeld = road_.hasLabelUpdates();
+    const bool due = readoutsDue();
+    if (road_.curveSamplesWaiting() || (readoutsHeld && due))
         pacer_.changeHeld();
+    if (readoutsHeld && !due && !readoutFallback_.isActive()) {
+        // Later bytes bring the repaint once the pace is over; this is for the last of them.
+        readoutFallback_.start(kReadoutInterval - std::chrono::milliseconds(readoutsShownAt_.elapsed())
+                               + kReadoutInterval / 2);
+    }
+}
+
+bool ModuleLink::readoutsDue() const
+{
+    return !readoutsShownAt_.isValid() || std::chrono::milliseconds(readoutsShownAt_.elapsed()) >= kReadoutInterval;
 }
 
 void ModuleLink::showLabelUpdates()
 {
+    readoutsShownAt_.start();
+    readoutFallback_.stop();
     road_.drainLabelUpdates([this](ReadoutLabel label, const char*, std::string_view shown) {
         readoutLabels_[static_cast<std::size_t>(label)]->setText(text::asciiToQString(shown));
     });

@@ -18,7 +18,7 @@ RepaintPacer::~RepaintPacer()
     window_.removeEventFilter(this);
 }
 
-void RepaintPacer::addPacedChange(std::function<void()> apply)
+void RepaintPacer::addPacedChange(std::function<void(PacedApply)> apply)
 {
     pacedChanges_.push_back(std::move(apply));
 }
@@ -43,7 +43,7 @@ void RepaintPacer::changeHeld()
 void RepaintPacer::applyHeldChanges()
 {
     for (const auto& apply : pacedChanges_)
-        apply();
+        apply(PacedApply::Now);
 }
 
 bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
@@ -69,7 +69,8 @@ void RepaintPacer::letRepaintThrough()
     releasing_ = false;
     release_.stop();
     sinceRepaint_.start();
-    applyHeldChanges();
+    for (const auto& apply : pacedChanges_)
+        apply(PacedApply::ForRepaint);
     // The request being handled paints what the changes marked; the requests they posted would
     // only bring an empty repaint one interval later.
     QCoreApplication::removePostedEvents(&window_, QEvent::UpdateRequest);

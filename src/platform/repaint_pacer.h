@@ -20,9 +20,13 @@
 
 class QWidget;
 
-// 25 repaints a second at most: smooth for readouts, curves and the model, while a line that
-// changes the readouts a hundred times a second no longer repaints the window as often.
+// 25 repaints a second at most: smooth for curves and scrolling text, while a line that changes
+// the readouts a hundred times a second no longer repaints the window as often.
 inline constexpr std::chrono::milliseconds kWindowRepaintInterval(40);
+
+// Why held changes are applied: for the repaint that will show them (a change with a slower
+// pace of its own may stay held), or because someone needs the latest values now.
+enum class PacedApply { ForRepaint, Now };
 
 class RepaintPacer : public QObject {
 public:
@@ -30,11 +34,11 @@ public:
     ~RepaintPacer() override;
 
     // Work that brings held values to their widgets; run before every repaint let through.
-    void addPacedChange(std::function<void()> apply);
+    void addPacedChange(std::function<void(PacedApply)> apply);
     // A paced change is held: the next repaint is asked for, in its turn; a held repaint whose
     // interval is over is let through at once.
     void changeHeld();
-    // Runs every paced change now; the repaint stays in its turn.
+    // Runs every paced change now (PacedApply::Now); the repaint stays in its turn.
     void applyHeldChanges();
 
 protected:
@@ -51,5 +55,5 @@ private:
     bool releasing_ = false;
     // An UpdateRequest this pacer posted has not reached the filter yet.
     bool requestPosted_ = false;
-    std::vector<std::function<void()>> pacedChanges_;
+    std::vector<std::function<void(PacedApply)>> pacedChanges_;
 };

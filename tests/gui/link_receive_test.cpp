@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -131,6 +133,34 @@ TEST_F(Receiving, FrameRateShowsWithTheHundredAndFirstFrame)
     moduleSends(kEulerFrame);
     EXPECT_EQ(labelText("标签频率"), "100hz") << "start second " << start << ", now " << QTime::currentTime().second()
                                             << ", frames in the cycle " << link().receiveRoad().rateMeter().rateFrameCount();
+}
+
+TEST_F(Receiving, ReadoutsChangeAtMostTenTimesASecondAndEndOnTheLastFrame)
+{
+    constexpr int kFrames = 60;   // 10 ms apart: 0.6 s
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        for (int roll = 1; roll <= kFrames; ++roll) {
+            pty->write(eulerFrame(0, roll * 100, 0));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        written = true;
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QStringList shown{labelText("标签roll")};
+    while (!written.load() || labelText("标签roll") != QStringLiteral("60.00")) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (labelText("标签roll") != shown.back())
+            shown << labelText("标签roll");
+        if (elapsed.elapsed() > 5000)
+            break;
+    }
+    writer.join();
+    EXPECT_EQ(shown.back(), QStringLiteral("60.00")) << "the last frame's value is shown";
+    EXPECT_GE(shown.size(), 4) << shown.join(' ').toStdString();
+    EXPECT_LE(shown.size() - 1, elapsed.elapsed() / 100 + 1) << shown.join(' ').toStdString();
+    EXPECT_EQ(link().receiveRoad().decoded().roll, 60.0);
 }
 
 TEST_F(Receiving, HexPageShowsOneLinePerDecodedFrame)

@@ -121,7 +121,7 @@ TEST(RepaintPacer, HeldChangesAreAppliedOncePerRepaintAndBringNoRepaintAfterTheL
     ValuePanel& panel = paced.panel;
     int held = 0;
     int applied = 0;
-    paced.pacer.addPacedChange([&] {
+    paced.pacer.addPacedChange([&](PacedApply) {
         if (held != panel.value()) {
             panel.setValue(held);
             ++applied;
