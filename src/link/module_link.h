@@ -36,6 +36,9 @@ class SerialPort;
 class StatusBar;
 class RepaintPacer;
 
+// Ten readings a second: as fast as a changing number can be read.
+inline constexpr std::chrono::milliseconds kReadoutInterval(100);
+
 class ModuleLink {
 public:
     ModuleLink(QWidget& window, RepaintPacer& pacer, DialogService& dialogs, uint16_t& recordOptions,

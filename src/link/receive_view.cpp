@@ -5,6 +5,7 @@
 #include "link/module_link.h"
 #include "platform/repaint_pacer.h"
 #include "platform/serial_port.h"
+#include "platform/stream_edit_box.h"
 #include "platform/text_qt.h"
 
 #include <QFrame>
@@ -12,11 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <chrono>
-
-namespace {
-// Ten readings a second: as fast as a changing number can be read.
-constexpr std::chrono::milliseconds kReadoutInterval(100);
-} // namespace
 
 void ModuleLink::onSerialByteReceived()
 {
@@ -28,7 +24,9 @@ void ModuleLink::onSerialByteReceived()
         road_.processReceivedByte(static_cast<uint8_t>(c), inputs);
     const bool readoutsHeld = road_.hasLabelUpdates();
     const bool due = readoutsDue();
-    if (road_.curveSamplesWaiting() || (readoutsHeld && due))
+    // The hex box in view scrolls with every window repaint, not with the readouts' pace.
+    const bool hexInView = hex_.hexViewRunning.load() && hexBox_.isVisible();
+    if (road_.curveSamplesWaiting() || hexInView || (readoutsHeld && due))
         pacer_.changeHeld();
     if (readoutsHeld && !due && !readoutFallback_.isActive()) {
         // Later bytes bring the repaint once the pace is over; this is for the last of them.
