@@ -4,6 +4,7 @@
 #include "window_fixture.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QWidget>
@@ -40,7 +41,7 @@ private:
 
 // A shown window with one panel, its repaints paced at the given interval.
 struct PacedWindow {
-    explicit PacedWindow(milliseconds interval) : pacer(window, interval)
+    explicit PacedWindow(milliseconds interval) : interval(interval), pacer(window, interval)
     {
         window.resize(200, 100);
         panel.setGeometry(10, 10, 100, 50);
@@ -50,7 +51,17 @@ struct PacedWindow {
     {
         return WindowFixture::waitUntil([&] { return panel.paintedValue() == 0; });
     }
+    // Shown, painted, and quiet for long enough that a late exposure of the new window (a loaded
+    // display server), which is painted at once, is over.
+    bool readyForChanges()
+    {
+        if (!firstShowingPainted())
+            return false;
+        WindowFixture::processEventsFor(std::max(interval * 2, milliseconds(500)));
+        return true;
+    }
 
+    const milliseconds interval;
     QWidget window;
     ValuePanel panel{&window};
     RepaintPacer pacer;
@@ -61,10 +72,7 @@ TEST(RepaintPacer, ChangesWithinAnIntervalArePaintedTogetherAndTheLastOneIsNever
     constexpr milliseconds kInterval(100);
     PacedWindow paced(kInterval);
     ValuePanel& panel = paced.panel;
-    ASSERT_TRUE(paced.firstShowingPainted());
-    // Long enough for a late exposure of the new window (a loaded display server), which is
-    // painted at once, to be over.
-    WindowFixture::processEventsFor(kInterval * 5);
+    ASSERT_TRUE(paced.readyForChanges());
 
     const int paintsBefore = panel.paints();
     QElapsedTimer elapsed;
@@ -127,8 +135,7 @@ TEST(RepaintPacer, HeldChangesAreAppliedOncePerRepaintAndBringNoRepaintAfterTheL
             ++applied;
         }
     });
-    ASSERT_TRUE(paced.firstShowingPainted());
-    WindowFixture::processEventsFor(kInterval * 2);
+    ASSERT_TRUE(paced.readyForChanges());
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -152,8 +159,7 @@ TEST(RepaintPacer, AHeldChangeLetsARepaintWhoseIntervalIsOverThroughAtOnce)
     constexpr milliseconds kInterval(400);
     PacedWindow paced(kInterval);
     ValuePanel& panel = paced.panel;
-    ASSERT_TRUE(paced.firstShowingPainted());
-    WindowFixture::processEventsFor(kInterval * 2);
+    ASSERT_TRUE(paced.readyForChanges());
     panel.setValue(1);
     ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 1; }, kInterval));
     QElapsedTimer sincePaint;
