@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <chrono>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -61,12 +62,7 @@ void ModuleLink::runHexViewLoop()
             handOverHexText(collected, now);
             handedAt = now;
         }
-        bool leftWaiting;
-        {
-            std::lock_guard lock(hexHandoverLock_);
-            leftWaiting = !hexHandover_.empty() && now - hexHandedOverAt_ >= kHexLeftWaiting;
-        }
-        if (leftWaiting)
+        if (const auto since = hexHandoverWaitingSince(); since && now - *since >= kHexLeftWaiting)
             postHexPickUp();
         std::this_thread::sleep_for(kHexViewPass);
     } while (hex_.hexViewRunning.load());
@@ -137,13 +133,16 @@ void ModuleLink::finishHexAppend()
 {
     hexAppendPending_ = false;
     // Handed over while this append ran, by a thread that saw it running and did not post.
-    bool waiting;
-    {
-        std::lock_guard lock(hexHandoverLock_);
-        waiting = !hexHandover_.empty();
-    }
-    if (waiting)
+    if (hexHandoverWaitingSince())
         pickUpHexText();
+}
+
+std::optional<std::chrono::steady_clock::time_point> ModuleLink::hexHandoverWaitingSince()
+{
+    std::lock_guard lock(hexHandoverLock_);
+    if (hexHandover_.empty())
+        return std::nullopt;
+    return hexHandedOverAt_;
 }
 
 void ModuleLink::appendHexText(std::string_view text)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -100,6 +101,8 @@ private:
     void appendHandedOver();
     void appendHexSlices(std::shared_ptr<const std::string> text, std::size_t from);
     void finishHexAppend();
+    // When the handover that waits for the window thread got its text; none when it is empty.
+    std::optional<std::chrono::steady_clock::time_point> hexHandoverWaitingSince();
     void appendHexText(std::string_view text);
 
     void setStatusText(const QString& text);

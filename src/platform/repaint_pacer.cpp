@@ -42,8 +42,13 @@ void RepaintPacer::changeHeld()
 
 void RepaintPacer::applyHeldChanges()
 {
+    runPacedChanges(PacedApply::Now);
+}
+
+void RepaintPacer::runPacedChanges(PacedApply why)
+{
     for (const auto& apply : pacedChanges_)
-        apply(PacedApply::Now);
+        apply(why);
 }
 
 bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
@@ -69,8 +74,7 @@ void RepaintPacer::letRepaintThrough()
     releasing_ = false;
     release_.stop();
     sinceRepaint_.start();
-    for (const auto& apply : pacedChanges_)
-        apply(PacedApply::ForRepaint);
+    runPacedChanges(PacedApply::ForRepaint);
     // The request being handled paints what the changes marked; the requests they posted would
     // only bring an empty repaint one interval later.
     QCoreApplication::removePostedEvents(&window_, QEvent::UpdateRequest);

@@ -47,6 +47,7 @@ protected:
 private:
     void releaseHeldRepaint();
     void letRepaintThrough();
+    void runPacedChanges(PacedApply why);
 
     QWidget& window_;
     const std::chrono::milliseconds interval_;

@@ -51,6 +51,12 @@ struct PacedWindow {
     {
         return WindowFixture::waitUntil([&] { return panel.paintedValue() == 0; });
     }
+    // Sets the value and waits, handling events, until it is painted.
+    bool shows(int value, milliseconds within)
+    {
+        panel.setValue(value);
+        return WindowFixture::waitUntil([&] { return panel.paintedValue() == value; }, within);
+    }
     // Shown, painted, and quiet for long enough that a late exposure of the new window (a loaded
     // display server), which is painted at once, is over.
     bool readyForChanges()
@@ -93,15 +99,11 @@ TEST(RepaintPacer, AChangeAfterAQuietSpellIsPaintedWithoutWaitingForAnInterval)
 {
     constexpr milliseconds kInterval(1000);
     PacedWindow paced(kInterval);
-    ValuePanel& panel = paced.panel;
     ASSERT_TRUE(paced.firstShowingPainted());
-    panel.setValue(1);
-    ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 1; }, kInterval * 3));
+    ASSERT_TRUE(paced.shows(1, kInterval * 3));
     WindowFixture::processEventsFor(kInterval + milliseconds(100));
 
-    panel.setValue(2);
-    EXPECT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 2; }, kInterval / 2))
-        << "a window quiet for longer than the interval repaints at once";
+    EXPECT_TRUE(paced.shows(2, kInterval / 2)) << "a window quiet for longer than the interval repaints at once";
 }
 
 // Counts the window's repaint requests, held ones included.
@@ -160,8 +162,7 @@ TEST(RepaintPacer, AHeldChangeLetsARepaintWhoseIntervalIsOverThroughAtOnce)
     PacedWindow paced(kInterval);
     ValuePanel& panel = paced.panel;
     ASSERT_TRUE(paced.readyForChanges());
-    panel.setValue(1);
-    ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 1; }, kInterval));
+    ASSERT_TRUE(paced.shows(1, kInterval));
     QElapsedTimer sincePaint;
     sincePaint.start();
 
