@@ -124,7 +124,9 @@ TEST_F(Receiving, FrameRateShowsWithTheHundredAndFirstFrame)
     for (int i = 0; i < 2; ++i)
         moduleSends(kEulerFrame);   // the 2nd frame reads the start second
     const int start = link().receiveRoad().rateMeter().rateStartSecond();
-    ASSERT_TRUE(waitUntil([&] { return QTime::currentTime().second() == start + 1; }));
+    // The meter's own clock: the C library's seconds lag the precise time by several milliseconds,
+    // and a burst sent just after the precise second changed could still be read in the old one.
+    ASSERT_TRUE(waitUntil([&] { return FrameRateMeter::localSecondOfMinute() == start + 1; }));
     std::vector<uint8_t> burst;
     for (int i = 0; i < 98; ++i)
         burst.insert(burst.end(), kEulerFrame.begin(), kEulerFrame.end());
