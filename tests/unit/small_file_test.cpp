@@ -115,11 +115,14 @@ TEST_F(SmallFileTest, WhatIsReadAndWhatIsReplaced)
         if (c.replaceable) {
             const fs::path target = fs::exists(file) ? fs::canonical(file) : file;
             const auto old = before.find(target);
-            expected[target] = old != before.end() ? old->second : EntryState{'f', 0644, ::geteuid(), {}};
+            expected[target] = old != before.end() ? old->second : EntryState{'f', 0644, ::geteuid(), 0, {}};
             expected[target].data = "new";
         }
         EXPECT_EQ(small.replace("new"), c.replaceable);
-        EXPECT_EQ(state(), expected);
+        const FolderState after = state();
+        if (c.replaceable)
+            takeNewInode(expected, after, fs::exists(file) ? fs::canonical(file) : file);
+        EXPECT_EQ(after, expected);
     }
 }
 
