@@ -22,7 +22,7 @@ ShownValues sampleValues(int tick)
 
 const QString timeText = QStringLiteral("2024年3月5日14时7分9秒");
 
-// One tick's row: its line written to the row journal.
+// One tick's row: the check that the journal's name still leads to it, and its line written.
 void BM_AppendRow(benchmark::State& state)
 {
     std::unique_ptr<Recording> recording = Recording::start().recording;
