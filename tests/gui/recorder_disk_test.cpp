@@ -48,10 +48,7 @@ TEST_P(RecorderDisk, FullBeforeTheStartSaysSoAndStaysIdle)
     click("按钮记录");
     EXPECT_TRUE(takeMessages().empty());
     ASSERT_EQ(caption(), recordTexts::stop);
-    click("按钮记录");
-    EXPECT_TRUE(takeMessages().empty());
-    EXPECT_EQ(caption(), recordTexts::start);
-    EXPECT_EQ(rowsOf(sheetOf(savePath(QStringLiteral("later")))).size(), 1);   // the header alone
+    EXPECT_EQ(rowsOf(stopAndReadBack(savePath(QStringLiteral("later")))).size(), 1);   // the header alone
 }
 
 TEST_P(RecorderDisk, AWriteThatFailsIsSaidOnceAndEveryRowBeforeItIsSaved)
@@ -70,11 +67,7 @@ TEST_P(RecorderDisk, AWriteThatFailsIsSaidOnceAndEveryRowBeforeItIsSaved)
     const auto shown = takeMessages();
     EXPECT_EQ(caption(), recordTexts::stop);   // Halted
     disk->free();
-    click("按钮记录");
-    EXPECT_TRUE(takeMessages().empty());
-    EXPECT_EQ(caption(), recordTexts::start);
-
-    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("during")));
+    const QJsonObject sheet = stopAndReadBack(savePath(QStringLiteral("during")));
     const int lastRow = int(rowsOf(sheet).size());
     EXPECT_EQ(lastRow, ticks);   // every tick but the refused one
     for (int r = 2; r <= lastRow; ++r) {
@@ -105,10 +98,7 @@ TEST_P(RecorderDisk, FullAtTheStopStaysHaltedUntilAStopAfterSpaceIsFreed)
         EXPECT_FALSE(QFile::exists(savePath(QStringLiteral("stop"))));
     }
     disk->free();
-    click("按钮记录");
-    EXPECT_TRUE(takeMessages().empty());
-    EXPECT_EQ(caption(), recordTexts::start);
-    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("stop")));
+    const QJsonObject sheet = stopAndReadBack(savePath(QStringLiteral("stop")));
     expectSampleRows(sheet, 4, 0);
     expectRecordCharts(sheet, 4);
     EXPECT_TRUE(recordFolders().isEmpty());
@@ -164,10 +154,7 @@ TEST_F(RecorderWindowTest, AFullSaveFolderIsNamedAsTheFolderShortOfRoom)
     EXPECT_EQ(caption(), recordTexts::stop);
     EXPECT_FALSE(QFile::exists(path));
     destination.free();
-    click("按钮记录");
-    EXPECT_TRUE(takeMessages().empty());
-    EXPECT_EQ(caption(), recordTexts::start);
-    expectSampleRows(sheetOf(path), 4, 0);
+    expectSampleRows(stopAndReadBack(path), 4, 0);
 }
 
 }   // namespace

@@ -110,10 +110,7 @@ TEST_F(RecorderJournal, StartWithATemporaryFolderThatCannotBeUsedSaysWhyAndStays
     ASSERT_EQ(caption(), recordTexts::stop);
     showValues(sampleValues(0));
     tick();
-    click("按钮记录");
-    EXPECT_TRUE(takeMessages().empty());
-    EXPECT_EQ(caption(), recordTexts::start);
-    expectSampleRows(sheetOf(savePath(QStringLiteral("later"))), 2, 0);
+    expectSampleRows(stopAndReadBack(savePath(QStringLiteral("later"))), 2, 0);
 }
 
 TEST_F(RecorderJournal, RemovingTheJournalsFolderDuringARecordingLosesNoRow)
@@ -152,10 +149,7 @@ TEST_F(RecorderJournal, RemovingTheJournalsFolderDuringARecordingLosesNoRow)
 
     // Gone again after the last row: the stop builds from the open journal all the same.
     ASSERT_TRUE(QDir(QFileInfo(second).path()).removeRecursively());
-    click("按钮记录");
-    EXPECT_TRUE(takeMessages().empty());
-    EXPECT_EQ(caption(), recordTexts::start);
-    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("kept")));
+    const QJsonObject sheet = stopAndReadBack(savePath(QStringLiteral("kept")));
     expectSampleRows(sheet, 6, 0);
     expectRecordCharts(sheet, 6);
     EXPECT_TRUE(recordFolders().isEmpty());
@@ -191,11 +185,8 @@ TEST_F(RecorderJournal, AWorkbookThatCannotBeFlushedIsNotSavedAndItsJournalStays
                             .isEmpty());
             EXPECT_EQ(bytesOf(journal), rows);
         }
-        click("按钮记录");
-        EXPECT_TRUE(takeMessages().empty());
-        EXPECT_EQ(caption(), recordTexts::start);
         const QString saved = savePath(name);
-        expectSampleRows(sheetOf(saved), 4, 0);
+        expectSampleRows(stopAndReadBack(saved), 4, 0);
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(saved).constData(), &info), 0);
         EXPECT_EQ(info.st_nlink, 1u);   // the finished file in the temporary folder is gone
