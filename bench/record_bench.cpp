@@ -22,10 +22,10 @@ ShownValues sampleValues(int tick)
 
 const QString timeText = QStringLiteral("2024年3月5日14时7分9秒");
 
-// One tick's row: its line written to the row journal.
+// One tick's row: the check that the journal's name still leads to it, and its line written.
 void BM_AppendRow(benchmark::State& state)
 {
-    std::unique_ptr<Recording> recording = Recording::start();
+    std::unique_ptr<Recording> recording = Recording::start().recording;
     int tick = 0;
     for (auto _ : state)
         recording->appendRow(timeText, sampleValues(tick++));
@@ -44,7 +44,7 @@ void BM_StopToFile(benchmark::State& state)
     long growthKb = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Recording> recording = Recording::start();
+        std::unique_ptr<Recording> recording = Recording::start().recording;
         const long before = procStatusKb("VmRSS:");
         for (int i = 0; i < rows; ++i)
             recording->appendRow(timeText, sampleValues(i));

@@ -4,9 +4,15 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+constexpr long long copyChunk = 1 << 16;
+}
 
 int writeAll(int fd, const char* data, size_t size)
 {
@@ -35,8 +41,22 @@ int AppendFile::create(const QString& path)
 {
     if (fd_ >= 0)
         return EBUSY;
-    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    return fd_ < 0 ? errno : 0;
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(path).constData());
+        ::close(fd_);
+        fd_ = -1;
+        return error;
+    }
+    path_ = path;
+    nativePath_ = QFile::encodeName(path);
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    return 0;
 }
 
 int AppendFile::append(const QByteArray& bytes)
@@ -55,4 +75,34 @@ int AppendFile::append(const QByteArray& bytes)
     if (::ftruncate(fd_, off_t(size_)) != 0 || ::lseek(fd_, off_t(size_), SEEK_SET) < 0)
         brokenBy_ = error;
     return error;
+}
+
+int AppendFile::appendContentsOf(const AppendFile& other)
+{
+    if (other.fd_ < 0)
+        return EBADF;
+    QByteArray chunk;
+    for (long long at = 0; at < other.size_;) {
+        chunk.resize(qsizetype(std::min(copyChunk, other.size_ - at)));
+        const ssize_t got = ::pread(other.fd_, chunk.data(), size_t(chunk.size()), off_t(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return EIO;   // shorter than what was appended: cut by someone else
+        chunk.resize(qsizetype(got));
+        if (const int error = append(chunk))
+            return error;
+        at += got;
+    }
+    return 0;
+}
+
+bool AppendFile::named() const
+{
+    struct stat info {};
+    if (::stat(nativePath_.constData(), &info) != 0)
+        return errno != ENOENT && errno != ENOTDIR;   // only a name that is gone is known gone
+    return info.st_dev == device_ && info.st_ino == inode_;
 }

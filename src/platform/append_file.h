@@ -2,11 +2,13 @@
 // A file that only grows, written with write(2) and checked: each append reaches the file
 // whole or not at all, so the file never ends inside an append and what was appended before
 // a failure stays. Every append is in the kernel when append() returns, so it outlives a
-// crash of the program.
+// crash of the program. The file stays open for reading too, so what was appended can be read
+// back through the descriptor even after the file's name is gone.
 #include <QByteArray>
 #include <QString>
 
 #include <cstddef>
+#include <sys/types.h>
 
 // Writes all `size` bytes to `fd`, resuming after interrupts and short writes; 0 or the errno.
 int writeAll(int fd, const char* data, size_t size);
@@ -25,9 +27,22 @@ public:
     // Appends all of `bytes`; 0, or the errno of the write that failed, and the file is then
     // cut back to where it was. Once that cut fails too, every later append is refused.
     int append(const QByteArray& bytes);
+    // Appends everything appended to `other`, read through its descriptor; 0 or the errno.
+    int appendContentsOf(const AppendFile& other);
+
+    // The open file, for reading what was appended (pread, so that appends are not moved).
+    int descriptor() const { return fd_; }
+    const QString& path() const { return path_; }
+    // False once the path given to create() no longer leads to this file: it was removed,
+    // renamed, or another file took its name.
+    bool named() const;
 
 private:
     int fd_ = -1;
+    QString path_;
+    QByteArray nativePath_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     long long size_ = 0;
     int brokenBy_ = 0;
 };

@@ -57,11 +57,11 @@ std::string entryLine(std::string_view key, std::string_view value)
 
 IniProfile::Line IniProfile::lineAt(std::size_t begin) const
 {
-    const std::size_t newline = bytes_.find('\n', begin);
-    if (newline == std::string::npos)
+    const std::size_t end = bytes_.find_first_of("\r\n", begin);
+    if (end == std::string::npos)
         return {begin, bytes_.size(), bytes_.size()};
-    const bool crlf = newline > begin && bytes_[newline - 1] == '\r';
-    return {begin, crlf ? newline - 1 : newline, newline + 1};
+    const bool crlf = bytes_[end] == '\r' && end + 1 < bytes_.size() && bytes_[end + 1] == '\n';
+    return {begin, end, end + (crlf ? 2 : 1)};
 }
 
 std::string_view IniProfile::textOf(const Line& line) const
@@ -166,7 +166,7 @@ void IniProfile::setValue(std::string_view section, std::string_view key, std::s
 void IniProfile::insertLines(std::size_t at, std::string lines)
 {
     // Only the end of a file whose last line has no break is not preceded by one.
-    if (at > 0 && bytes_[at - 1] != '\n')
+    if (at > 0 && bytes_[at - 1] != '\n' && bytes_[at - 1] != '\r')
         lines.insert(0, "\r\n");
     bytes_.insert(at, lines);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A Windows profile (INI) file held as code page 936 bytes with CR LF lines.
+//   - CR LF, LF and a lone CR each end a line (a file saved with old Macintosh line ends reads
+//     as lines too).
 //   - "[name]" lines open sections; "key=value" lines belong to the section above them.
 //   - Section and key names compare without regard to ASCII case, blanks around them ignored.
 //   - The first section and the first key of a name count; other lines are kept as they are.

@@ -1,8 +1,13 @@
 #pragma once
 // A small file that the program reads whole and replaces whole (the settings file).
-//   - A symbolic link is followed to its final target, which is the file read and replaced; the
-//     link stays a link. A link owned by another user, or one whose target is missing, is
-//     neither read nor written.
+//   - The path is walked one name at a time from the root (or the current folder), holding each
+//     folder reached open, so that nothing renamed on the way can send the walk elsewhere.
+//     Symbolic links met anywhere on the way (a folder of the path, the file, a link a link
+//     leads to) are followed when they belong to this user or to the superuser (whose links,
+//     such as /home on some systems, are the system's own); a link of any other user stops the
+//     walk, and the file is then neither read nor written: planting a link is no way to make
+//     the user read or write where someone else chooses. A link whose target is missing is
+//     neither read nor written either.
 //   - The file qualifies when it is a regular file of at most kMaxBytes bytes whose owner may
 //     read it (the owner's read bit) and which this process can open for reading.
 //   - It may be replaced when it is missing (a new file is made in its folder), or when it
@@ -12,6 +17,7 @@
 //     exclusively (a name that already exists, such as a FIFO or a planted link, is never
 //     opened), gives it the old file's mode and owner, flushes it to disk and renames it over
 //     the target. On any failure the new file is removed and the target stays as it was.
+//     Contents of more than kMaxBytes are never written: the file would not be read again.
 // Nothing here opens a FIFO or a device, so nothing blocks.
 #include <cstddef>
 #include <filesystem>
@@ -26,6 +32,9 @@ public:
 
     // Looks at the file at `path` and reads it when it qualifies.
     explicit SmallFile(const std::filesystem::path& path);
+    ~SmallFile();
+    SmallFile(const SmallFile&) = delete;
+    SmallFile& operator=(const SmallFile&) = delete;
 
     // The file's bytes; nothing when it is missing or does not qualify.
     const std::optional<std::string>& contents() const { return contents_; }
@@ -38,10 +47,10 @@ public:
 private:
     void readTarget();
 
-    std::filesystem::path target_;
+    int folder_ = -1;    // the folder that holds the file, as the walk reached it
+    std::string name_;   // the file's name in it
     std::optional<std::string> contents_;
     bool replaceable_ = false;
-    bool exists_ = false;
     mode_t mode_ = 0;
     uid_t owner_ = 0;
     gid_t group_ = 0;

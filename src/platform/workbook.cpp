@@ -1,8 +1,10 @@
 #include "platform/workbook.h"
 
 #include "platform/append_file.h"
+#include "platform/file_flush.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <xlsxwriter.h>
 
@@ -249,14 +251,27 @@ int copyExclusive(const QByteArray& from, const QByteArray& to)
         if (error != 0)
             break;
     }
-    if (error == 0 && ::fsync(out) != 0)
-        error = errno;
+    if (error == 0)
+        error = flushFile(out);
     if (::close(out) != 0 && error == 0)
         error = errno;
     ::close(in);
     if (error != 0)
         ::unlink(to.constData());
     return error;
+}
+
+// Puts the bytes of `from`, already on disk, under the name `to`: a hard link, else a copy.
+int placeFile(const QByteArray& from, const QByteArray& to)
+{
+    if (::link(from.constData(), to.constData()) == 0)
+        return 0;
+    const int linkError = errno;
+    // Other file system, or one without hard links: copy, still refusing to replace anything.
+    if (linkError != EXDEV && linkError != EPERM && linkError != EOPNOTSUPP && linkError != EMLINK
+        && linkError != ENOSYS)
+        return linkError;
+    return copyExclusive(from, to);
 }
 
 }   // namespace
@@ -267,17 +282,16 @@ std::optional<int> publishFile(const QString& from, const QString& to)
     const QByteArray target = QFile::encodeName(to);
     if (target.isEmpty())
         return ENOENT;
-    if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
-        return std::nullopt;
-    }
-    const int linkError = errno;
-    // Other file system, or one without hard links: copy, still refusing to replace anything.
-    if (linkError != EXDEV && linkError != EPERM && linkError != EOPNOTSUPP && linkError != EMLINK
-        && linkError != ENOSYS)
-        return linkError;
-    if (const int error = copyExclusive(source, target))
+    // The file's bytes reach the disk before its new name does, and the name before the
+    // caller drops what it was made from: a power cut at any moment leaves one of the two.
+    if (const int error = flushFile(source.constData()))
         return error;
+    if (const int error = placeFile(source, target))
+        return error;
+    if (const int error = flushFolder(AT_FDCWD, QFile::encodeName(QFileInfo(to).path()).constData())) {
+        ::unlink(target.constData());
+        return error;
+    }
     ::unlink(source.constData());
     return std::nullopt;
 }

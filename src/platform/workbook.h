@@ -80,6 +80,8 @@ private:
 };
 
 // Puts the finished file `from` at `to` without ever replacing anything there: a hard link
-// when both lie on one file system, else an exclusive copy. On success `from` is gone.
-// The errno of the failure otherwise (EEXIST when something already has the name `to`).
+// when both lie on one file system, else an exclusive copy. The file and the folder of `to`
+// are flushed to disk first, so that on success the file outlives a power cut; `from` is then
+// gone. The errno of the failure otherwise (EEXIST when something already has the name `to`),
+// and nothing is left at `to`.
 std::optional<int> publishFile(const QString& from, const QString& to);

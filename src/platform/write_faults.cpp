@@ -4,7 +4,13 @@
 
 namespace {
 std::atomic<int> injected{0};
+std::atomic<int> injectedFlush[2]{0, 0};
+
+std::atomic<int>& flushSlot(FlushKind kind)
+{
+    return injectedFlush[kind == FlushKind::File ? 0 : 1];
 }
+}   // namespace
 
 void injectWriteError(int error)
 {
@@ -14,4 +20,14 @@ void injectWriteError(int error)
 int injectedWriteError()
 {
     return injected.load(std::memory_order_relaxed);
+}
+
+void injectFlushError(FlushKind kind, int error)
+{
+    flushSlot(kind).store(error, std::memory_order_relaxed);
+}
+
+int injectedFlushError(FlushKind kind)
+{
+    return flushSlot(kind).load(std::memory_order_relaxed);
 }

@@ -28,9 +28,8 @@ uint64_t buildSpaceNeeded(long long journalBytes)
     return uint64_t(std::max(journalBytes, 0LL)) * sheetBytesPerJournalByte * 2 + fixedBytes;
 }
 
-int writeWorkbook(const QString& journal, const QString& path, bool withCharts, int rowsPerSheet)
+int writeWorkbook(JournalReader& reader, const QString& path, bool withCharts, int rowsPerSheet)
 {
-    JournalReader reader(journal);
     if (reader.error() != 0)
         return reader.error();
     Workbook book(path, QFileInfo(path).path());
@@ -58,10 +57,10 @@ int writeWorkbook(const QString& journal, const QString& path, bool withCharts, 
 
 }   // namespace
 
-int buildRecordWorkbook(const QString& journal, const QString& path, bool withCharts, int rowsPerSheet)
+int buildRecordWorkbook(JournalReader& journal, const QString& path, bool withCharts, int rowsPerSheet)
 {
     const QString folder = QFileInfo(path).path();
-    const uint64_t needed = buildSpaceNeeded(QFileInfo(journal).size());
+    const uint64_t needed = buildSpaceNeeded(journal.size());
     const auto enoughRoom = [&] {
         const std::optional<uint64_t> room = freeBytes(folder);
         return !room || *room >= needed;
@@ -77,4 +76,10 @@ int buildRecordWorkbook(const QString& journal, const QString& path, bool withCh
     if (error == EIO && !enoughRoom())
         error = ENOSPC;
     return error;
+}
+
+int buildRecordWorkbook(const QString& journal, const QString& path, bool withCharts, int rowsPerSheet)
+{
+    JournalReader reader(journal);
+    return buildRecordWorkbook(reader, path, withCharts, rowsPerSheet);
 }

@@ -1,13 +1,44 @@
 #include "record/record_folders.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+QString recordTempRoot()
+{
+    const QString tmpdir = qEnvironmentVariable("TMPDIR");
+    return tmpdir.isEmpty() ? QStringLiteral("/tmp") : QDir::cleanPath(tmpdir);
+}
+
+std::unique_ptr<RecordFolder> RecordFolder::create(const QString& root, int& error)
+{
+    QByteArray pattern = QFile::encodeName(QDir(root).filePath(QString::fromUtf8(recordFolderPattern)));
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        error = errno;
+        return nullptr;
+    }
+    error = 0;
+    return std::unique_ptr<RecordFolder>(new RecordFolder(root, QFile::decodeName(pattern)));
+}
+
+RecordFolder::~RecordFolder()
+{
+    if (!kept_)
+        QDir(path_).removeRecursively();
+}
+
+QString RecordFolder::filePath(const char* name) const
+{
+    return path_ + u'/' + QString::fromUtf8(name);
+}
 
 void removeEmptyRecordFolders(const QString& root, std::chrono::seconds minimumAge)
 {

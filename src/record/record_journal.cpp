@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,14 +55,27 @@ QByteArray journalRow(int number, const QString& time, const ShownValues& values
 JournalReader::JournalReader(const QString& path)
 {
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ownsFd_ = fd_ >= 0;
     if (fd_ < 0)
         error_ = errno;
 }
 
+JournalReader::JournalReader(int fd) : fd_(fd)
+{
+    if (fd_ < 0)
+        error_ = EBADF;
+}
+
 JournalReader::~JournalReader()
 {
-    if (fd_ >= 0)
+    if (ownsFd_)
         ::close(fd_);
+}
+
+long long JournalReader::size() const
+{
+    struct stat info {};
+    return fd_ >= 0 && ::fstat(fd_, &info) == 0 ? info.st_size : 0;
 }
 
 bool JournalReader::fill()
@@ -74,10 +88,12 @@ bool JournalReader::fill()
     buffer_.resize(had + readChunk);
     ssize_t got = 0;
     do {
-        got = ::read(fd_, buffer_.data() + had, readChunk);
+        got = ::pread(fd_, buffer_.data() + had, readChunk, off_t(offset_));
     } while (got < 0 && errno == EINTR);
     if (got < 0)
         error_ = errno;
+    else
+        offset_ += got;
     buffer_.resize(had + size_t(got > 0 ? got : 0));
     return got > 0;
 }

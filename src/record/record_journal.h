@@ -28,7 +28,11 @@ QByteArray journalRow(int number, const QString& time, const ShownValues& values
 // Reads a journal line by line, holding one line at a time whatever the journal's length.
 class JournalReader {
 public:
+    // The journal at `path`.
     explicit JournalReader(const QString& path);
+    // The journal open as `fd`, read from its start without moving its offset; the descriptor
+    // stays the caller's.
+    explicit JournalReader(int fd);
     ~JournalReader();
     JournalReader(const JournalReader&) = delete;
     JournalReader& operator=(const JournalReader&) = delete;
@@ -36,6 +40,8 @@ public:
     // 0, or the errno of opening or reading the journal (EBADMSG for a line longer than any
     // the recorder writes).
     int error() const { return error_; }
+    // The journal's size in bytes now (0 when it cannot be told).
+    long long size() const;
 
     // The fields of the next line (the header line first); false at the end or on an error.
     // A last line without its line end (the program ended while writing it) is not read.
@@ -47,6 +53,8 @@ private:
     bool fill();
 
     int fd_ = -1;
+    bool ownsFd_ = false;
+    long long offset_ = 0;   // where the next read starts in the file
     int error_ = 0;
     std::string buffer_;
     size_t start_ = 0;   // where the next line begins in buffer_

@@ -13,7 +13,14 @@ inline const QString nameEmpty = QStringLiteral("文件名不能为空");
 inline const QString fileExists = QStringLiteral("该路径存在文件名相同，请更改文件文件名或路径");
 inline const QString saveFailed = QStringLiteral("保存失败：");
 inline const QString keptAt = QStringLiteral("记录已保留在：");
-inline const QString journalLost = QStringLiteral("临时记录文件已丢失");
+// %1 the journal whose name is gone.
+inline const QString journalLost = QStringLiteral("临时记录文件已丢失：%1");
+// %1 the journal whose name is gone, %2 the rows it held, %3 the new journal they are in.
+inline const QString journalMoved = QStringLiteral("临时记录文件已丢失：%1\n已记录的 %2 行已转存到新的临时记录文件：%3");
+// %1 the temporary folder, %2 the reason.
+inline const QString cannotCreateJournal = QStringLiteral("无法创建临时记录文件：%1\n%2");
+// A recording that could not be saved as the window closes and has nothing left on disk.
+inline const QString notKept = QStringLiteral("临时记录文件已丢失，记录无法保留");
 // %1 the reason, %2 the rows kept.
 inline const QString writeFailed = QStringLiteral("记录写入失败：%1\n记录已暂停，已记录的 %2 行已保留，点击“停止”保存。");
 inline const QString start = QStringLiteral("开始");

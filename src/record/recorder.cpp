@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,7 +57,7 @@ Recorder::Recorder(QWidget& window, RepaintPacer& pacer, DialogService& dialogs,
 {
     // Folders left empty by an earlier run; one holding the journal of a recording that was
     // never saved stays for the user.
-    removeEmptyRecordFolders(QDir::tempPath());
+    removeEmptyRecordFolders(recordTempRoot());
 }
 
 Recorder::~Recorder() = default;
@@ -102,10 +101,14 @@ void Recorder::startRecording(int intervalMs)
         dialogs_.showMessageBox(refusal, recordTexts::boxTitle);
         return;
     }
+    Recording::StartResult started = Recording::start();
+    if (!started.recording) {
+        // Nothing can be written in the temporary folder: no recording, and the user is told.
+        dialogs_.showMessageBox(started.message, recordTexts::boxTitle);
+        return;
+    }
+    recording_ = std::move(started.recording);
     recordButton_.setText(recordTexts::stop);
-    recording_ = Recording::start();
-    if (!recording_)
-        return;   // Not started: nothing can be written; the next stop click returns to Idle
     setTimerInterval(recordTimer_, intervalMs);
 }
 
@@ -126,13 +129,11 @@ bool Recorder::saveRecording(bool closing)
         return true;
     }
     QString message = result.message;
-    if (result.outcome == Recording::Outcome::Kept && closing)
-        message += u'\n' + recordTexts::keptAt + recording_->keep();
-    dialogs_.showMessageBox(message, recordTexts::boxTitle);
-    if (result.outcome == Recording::Outcome::Lost) {
-        recording_.reset();
-        return true;
+    if (closing) {
+        const QString kept = recording_->keep();
+        message += u'\n' + (kept.isEmpty() ? recordTexts::notKept : recordTexts::keptAt + kept);
     }
+    dialogs_.showMessageBox(message, recordTexts::boxTitle);
     return false;
 }
 
@@ -145,13 +146,13 @@ void Recorder::onRecordTick()
     ShownValues values;
     for (size_t i = 0; i < readouts_.size(); ++i)
         values[i] = readouts_[i]->text();
-    if (const int error = recording_->appendRow(time, values)) {
-        // Halted with every row written so far; the stopped timer brings no further tick, so
-        // this is said once.
+    const Recording::RowResult row = recording_->appendRow(time, values);
+    // A row that fails halts the recording with every row written so far; the stopped timer
+    // brings no further tick, so this is said once.
+    if (row.error != 0)
         setTimerInterval(recordTimer_, 0);
-        dialogs_.showMessageBox(recordTexts::writeFailed.arg(saveFailureReason(error)).arg(recording_->rows()),
-                                recordTexts::boxTitle);
-    }
+    if (!row.message.isEmpty())
+        dialogs_.showMessageBox(row.message, recordTexts::boxTitle);
 }
 
 void Recorder::onBrowseSaveFolderClicked()

@@ -48,8 +48,8 @@ private:
     void startRecording(int intervalMs);
     // Stops the timer and saves; `closing` as for saveRecording.
     void stopRecording(bool closing);
-    // Saves under the path the boxes name now. True when the recording is over (saved, or its
-    // journal is gone); false when it waits, Halted, for another try.
+    // Saves under the path the boxes name now. True when the recording is over (saved); false
+    // when it waits, Halted, for another try.
     bool saveRecording(bool closing);
 
     RepaintPacer& pacer_;

@@ -8,62 +8,115 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
-std::unique_ptr<Recording> Recording::start(int rowsPerSheet)
+namespace {
+
+// What tells the user that no journal could be made in the temporary folder, and why.
+QString journalFailure(int error)
 {
-    // An unusable TMPDIR gives an empty temp path: no recording then, never one at the root.
-    const QString tempRoot = QDir::tempPath();
-    if (tempRoot.isEmpty())
-        return nullptr;
-    auto folder = std::make_unique<QTemporaryDir>(tempRoot + u'/' + QString::fromUtf8(recordFolderPattern));
-    if (!folder->isValid())
-        return nullptr;
-    auto journal = std::make_unique<AppendFile>();
-    if (journal->create(folder->filePath(QString::fromUtf8(journalFileName))) != 0
-        || journal->append(journalHeader()) != 0)
-        return nullptr;
-    return std::unique_ptr<Recording>(new Recording(std::move(folder), std::move(journal), rowsPerSheet));
+    return recordTexts::cannotCreateJournal.arg(recordTempRoot(), saveFailureReason(error));
 }
 
-Recording::Recording(std::unique_ptr<QTemporaryDir> folder, std::unique_ptr<AppendFile> journal, int rowsPerSheet)
+}   // namespace
+
+Recording::StartResult Recording::start(int rowsPerSheet)
+{
+    std::unique_ptr<RecordFolder> folder;
+    std::unique_ptr<AppendFile> journal;
+    int error = makeJournal(folder, journal);
+    if (error == 0)
+        error = journal->append(journalHeader());
+    if (error != 0)
+        return {nullptr, journalFailure(error)};
+    return {std::unique_ptr<Recording>(new Recording(std::move(folder), std::move(journal), rowsPerSheet)), QString()};
+}
+
+Recording::Recording(std::unique_ptr<RecordFolder> folder, std::unique_ptr<AppendFile> journal, int rowsPerSheet)
     : folder_(std::move(folder)), journal_(std::move(journal)), rowsPerSheet_(rowsPerSheet)
 {
 }
 
 Recording::~Recording() = default;
 
-int Recording::appendRow(const QString& time, const ShownValues& values)
+int Recording::makeJournal(std::unique_ptr<RecordFolder>& folder, std::unique_ptr<AppendFile>& journal)
 {
-    const int error = journal_->append(journalRow(sheetRowNumber(rows_, rowsPerSheet_), time, values));
+    int error = 0;
+    folder = RecordFolder::create(recordTempRoot(), error);
+    if (!folder)
+        return error;
+    journal = std::make_unique<AppendFile>();
+    return journal->create(folder->filePath(journalFileName));
+}
+
+int Recording::moveJournal()
+{
+    std::unique_ptr<RecordFolder> folder;
+    std::unique_ptr<AppendFile> journal;
+    int error = makeJournal(folder, journal);
     if (error == 0)
+        error = journal->appendContentsOf(*journal_);
+    if (error != 0)
+        return error;
+    // What is left at the old place is no longer this recording's to remove, but for the
+    // folder itself when nothing else is in it.
+    folder_->keep();
+    QDir().rmdir(QFileInfo(journal_->path()).path());
+    folder_ = std::move(folder);
+    journal_ = std::move(journal);
+    return 0;
+}
+
+Recording::RowResult Recording::appendRow(const QString& time, const ShownValues& values)
+{
+    QString message;
+    if (!journal_->named()) {
+        const QString lost = journal_->path();
+        if (const int error = moveJournal()) {
+            const QString reason = recordTexts::journalLost.arg(lost) + u'\n' + journalFailure(error);
+            return {error, recordTexts::writeFailed.arg(reason, QString::number(rows_))};
+        }
+        message = recordTexts::journalMoved.arg(lost, QString::number(rows_), journal_->path());
+    }
+    const int error = journal_->append(journalRow(sheetRowNumber(rows_, rowsPerSheet_), time, values));
+    if (error == 0) {
         ++rows_;
-    return error;
+    } else {
+        if (!message.isEmpty())
+            message += u'\n';
+        message += recordTexts::writeFailed.arg(saveFailureReason(error, folder_->root()), QString::number(rows_));
+    }
+    return {error, message};
 }
 
 Recording::SaveResult Recording::save(const QString& path, bool withCharts)
 {
-    const QString journal = folder_->filePath(QString::fromUtf8(journalFileName));
-    const QString finished = folder_->filePath(QString::fromUtf8(finishedFileName));
+    if (!journal_->named()) {
+        if (const int error = moveJournal())
+            return {Outcome::Kept, saveFailedText(path, journalFailure(error))};
+    }
+    const QString finished = folder_->filePath(finishedFileName);
     QFile::remove(finished);   // what an earlier stop left: this stop decides the charts anew
-    if (!QFile::exists(journal))
-        return {Outcome::Lost, saveFailedText(path, recordTexts::journalLost)};
+    JournalReader journal(journal_->descriptor());
     if (const int error = buildRecordWorkbook(journal, finished, withCharts, rowsPerSheet_))
-        return {Outcome::Kept, saveFailedText(path, saveFailureReason(error))};
+        return {Outcome::Kept, saveFailedText(path, saveFailureReason(error, folder_->root()))};
     const std::optional<int> error = publishFile(finished, path);
     if (!error)
         return {Outcome::Saved, QString()};
     if (*error == EEXIST)
         return {Outcome::Kept, recordTexts::fileExists};
-    return {Outcome::Kept, saveFailedText(path, saveFailureReason(*error))};
+    return {Outcome::Kept, saveFailedText(path, saveFailureReason(*error, QFileInfo(path).path()))};
 }
 
 QString Recording::keep()
 {
-    folder_->setAutoRemove(false);
-    const QString finished = folder_->filePath(QString::fromUtf8(finishedFileName));
-    return QFile::exists(finished) ? finished : folder_->filePath(QString::fromUtf8(journalFileName));
+    if (!journal_->named())
+        return QString();
+    folder_->keep();
+    const QString finished = folder_->filePath(finishedFileName);
+    return QFile::exists(finished) ? finished : journal_->path();
 }
 
 QString saveFailedText(const QString& path, const QString& reason)
@@ -90,4 +143,10 @@ QString saveFailureReason(int error)
     case EIO: return QStringLiteral("磁盘读写出错");
     default: return QStringLiteral("读写出错（错误码 %1）").arg(error);
     }
+}
+
+QString saveFailureReason(int error, const QString& folder)
+{
+    const QString reason = saveFailureReason(error);
+    return error == ENOSPC || error == EDQUOT ? reason + QStringLiteral("：") + folder : reason;
 }

@@ -1,33 +1,43 @@
 #pragma once
 // One recording from its start to its save. Each row taken goes at once to the row journal in
-// a private temporary folder; the stop builds the workbook from the journal and puts it at the
-// workbook path. A save that fails keeps the journal, so a later save still has every row.
+// a private temporary folder; the stop builds the workbook from the journal, read through the
+// descriptor the recording holds open, and puts it at the workbook path. A save that fails
+// keeps the journal, so a later save still has every row. When the journal's name is gone (its
+// folder cleaned away under the tool), its rows are copied from the open descriptor to a new
+// journal in a new folder, and the recording goes on there.
 #include "record/record_journal.h"
 #include "record/record_sheet.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
 class AppendFile;
+class RecordFolder;
 
 class Recording {
 public:
-    // A new journal with its header line in a new private folder under the temporary folder;
-    // nullptr when nothing can be written there.
-    static std::unique_ptr<Recording> start(int rowsPerSheet = maxSheetRows);
+    struct StartResult {
+        std::unique_ptr<Recording> recording;   // nullptr when nothing could be written
+        QString message;                        // then why, for the user
+    };
+    // A new journal with its header line in a new private folder under the temporary folder.
+    static StartResult start(int rowsPerSheet = maxSheetRows);
     ~Recording();
 
-    // Appends one row to the journal: 0, or the errno of the write that failed; the row is then
-    // not taken, and the journal keeps every row before it.
-    int appendRow(const QString& time, const ShownValues& values);
+    struct RowResult {
+        int error;         // 0 when the row was taken; else the errno of what failed
+        QString message;   // what to tell the user: why the row was not taken, or that the
+                           // journal had to be made anew; empty when there is nothing to say
+    };
+    // Appends one row to the journal (to a new one first when the journal's name is gone). A
+    // row that fails is not taken, and the journal keeps every row before it.
+    RowResult appendRow(const QString& time, const ShownValues& values);
     long long rows() const { return rows_; }
 
     enum class Outcome {
         Saved,     // the workbook is at the path
         Kept,      // not saved; the journal waits for another try
-        Lost,      // the journal itself is gone: there is nothing left to save
     };
     struct SaveResult {
         Outcome outcome;
@@ -39,13 +49,19 @@ public:
     SaveResult save(const QString& path, bool withCharts);
 
     // Leaves the folder on disk when this recording goes away; the path of what it keeps for
-    // the user: the workbook a stop finished there, else the journal.
+    // the user: the workbook a stop finished there, else the journal. Empty when the journal's
+    // name is gone, so that nothing can be kept.
     QString keep();
 
 private:
-    Recording(std::unique_ptr<QTemporaryDir> folder, std::unique_ptr<AppendFile> journal, int rowsPerSheet);
+    Recording(std::unique_ptr<RecordFolder> folder, std::unique_ptr<AppendFile> journal, int rowsPerSheet);
+    // A new folder under the temporary folder with an empty journal in it; the errno otherwise.
+    static int makeJournal(std::unique_ptr<RecordFolder>& folder, std::unique_ptr<AppendFile>& journal);
+    // Copies the rows to a new journal in a new folder, which the recording goes on with; 0 or
+    // the errno, and the recording then keeps the journal it had.
+    int moveJournal();
 
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<RecordFolder> folder_;
     std::unique_ptr<AppendFile> journal_;
     const int rowsPerSheet_;
     long long rows_ = 0;
@@ -55,3 +71,5 @@ private:
 QString saveFailedText(const QString& path, const QString& reason);
 // The reason for the user of a write refused with `error` (an errno value), in Chinese.
 QString saveFailureReason(int error);
+// The same for a write in `folder`; a lack of room names the folder that lacks it.
+QString saveFailureReason(int error, const QString& folder);

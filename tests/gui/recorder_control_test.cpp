@@ -137,27 +137,6 @@ TEST_F(RecorderControl, RealTimerAppendsNumberedRows)
         EXPECT_EQ(cellOf(sheet, r, 0)[0].toInt(), r);
 }
 
-TEST_F(RecorderControl, NotStartedWhenNoWorkbookCanBeMade)
-{
-    ASSERT_NO_FATAL_FAILURE(openPortChecked());
-    const QByteArray oldTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(saveDir.filePath(QStringLiteral("no-such-folder"))));
-    setUp(QStringLiteral("10"), "单选框ms", saveDir.path(), QStringLiteral("never"));
-    click("按钮记录");
-    if (oldTmp.isEmpty())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", oldTmp);
-    EXPECT_TRUE(takeMessages().empty());
-    EXPECT_EQ(caption(), recordTexts::stop);
-    EXPECT_FALSE(recordTimer().isActive());
-
-    click("按钮记录");
-    EXPECT_TRUE(takeMessages().empty());
-    EXPECT_EQ(caption(), recordTexts::start);
-    EXPECT_FALSE(QFile::exists(savePath(QStringLiteral("never"))));
-}
-
 TEST_F(RecorderControl, FolderPickerAndOpenFolder)
 {
     dialogs.folderAnswer = saveDir.path();

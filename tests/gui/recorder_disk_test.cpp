@@ -31,21 +31,24 @@ protected:
     std::unique_ptr<FullDisk> disk;
 };
 
-TEST_P(RecorderDisk, FullBeforeTheStartDoesNotStart)
+TEST_P(RecorderDisk, FullBeforeTheStartSaysSoAndStaysIdle)
 {
     ASSERT_NO_FATAL_FAILURE(openPortChecked());
-    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("never"));
+    setUp(QStringLiteral("1"), "单选框h", saveDir.path(), QStringLiteral("later"));
     disk->fill();
     click("按钮记录");
-    EXPECT_TRUE(takeMessages().empty());   // Not started, as when the temporary folder is missing
-    EXPECT_EQ(caption(), recordTexts::stop);
+    const auto shown = takeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("无法创建临时记录文件：") + disk->tmpdir() + QStringLiteral("\n磁盘空间不足"));
+    EXPECT_EQ(shown[0].title, recordTexts::boxTitle);
+    EXPECT_EQ(caption(), recordTexts::start);   // Idle
     EXPECT_FALSE(recordTimer().isActive());
     EXPECT_TRUE(recordFolders().isEmpty());
     disk->free();
     click("按钮记录");
     EXPECT_TRUE(takeMessages().empty());
-    EXPECT_EQ(caption(), recordTexts::start);
-    EXPECT_FALSE(QFile::exists(savePath(QStringLiteral("never"))));
+    ASSERT_EQ(caption(), recordTexts::stop);
+    EXPECT_EQ(rowsOf(stopAndReadBack(savePath(QStringLiteral("later")))).size(), 1);   // the header alone
 }
 
 TEST_P(RecorderDisk, AWriteThatFailsIsSaidOnceAndEveryRowBeforeItIsSaved)
@@ -64,11 +67,7 @@ TEST_P(RecorderDisk, AWriteThatFailsIsSaidOnceAndEveryRowBeforeItIsSaved)
     const auto shown = takeMessages();
     EXPECT_EQ(caption(), recordTexts::stop);   // Halted
     disk->free();
-    click("按钮记录");
-    EXPECT_TRUE(takeMessages().empty());
-    EXPECT_EQ(caption(), recordTexts::start);
-
-    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("during")));
+    const QJsonObject sheet = stopAndReadBack(savePath(QStringLiteral("during")));
     const int lastRow = int(rowsOf(sheet).size());
     EXPECT_EQ(lastRow, ticks);   // every tick but the refused one
     for (int r = 2; r <= lastRow; ++r) {
@@ -76,7 +75,8 @@ TEST_P(RecorderDisk, AWriteThatFailsIsSaidOnceAndEveryRowBeforeItIsSaved)
         EXPECT_EQ(cellOf(sheet, r, 5)[0].toDouble(), sampleValues(1)[3].toDouble()) << r;
     }
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, QStringLiteral("记录写入失败：磁盘空间不足\n记录已暂停，已记录的 %1 行已保留，点击“停止”保存。")
+    EXPECT_EQ(shown[0].text, QStringLiteral("记录写入失败：磁盘空间不足：%1\n记录已暂停，已记录的 %2 行已保留，点击“停止”保存。")
+                                 .arg(disk->tmpdir())
                                  .arg(lastRow - 1));
     EXPECT_EQ(shown[0].title, recordTexts::boxTitle);
 }
@@ -85,7 +85,9 @@ TEST_P(RecorderDisk, FullAtTheStopStaysHaltedUntilAStopAfterSpaceIsFreed)
 {
     ASSERT_NO_FATAL_FAILURE(recordSampleRows(QStringLiteral("stop"), 3));
     disk->fill();
-    const QString expected = QStringLiteral("保存失败：") + savePath(QStringLiteral("stop")) + QStringLiteral("\n磁盘空间不足");
+    // The folder short of room is the temporary one, not the one the workbook goes to.
+    const QString expected =
+        QStringLiteral("保存失败：") + savePath(QStringLiteral("stop")) + QStringLiteral("\n磁盘空间不足：") + disk->tmpdir();
     for (int attempt = 0; attempt < 2; ++attempt) {
         click("按钮记录");
         const auto shown = takeMessages();
@@ -96,10 +98,7 @@ TEST_P(RecorderDisk, FullAtTheStopStaysHaltedUntilAStopAfterSpaceIsFreed)
         EXPECT_FALSE(QFile::exists(savePath(QStringLiteral("stop"))));
     }
     disk->free();
-    click("按钮记录");
-    EXPECT_TRUE(takeMessages().empty());
-    EXPECT_EQ(caption(), recordTexts::start);
-    const QJsonObject sheet = sheetOf(savePath(QStringLiteral("stop")));
+    const QJsonObject sheet = stopAndReadBack(savePath(QStringLiteral("stop")));
     expectSampleRows(sheet, 4, 0);
     expectRecordCharts(sheet, 4);
     EXPECT_TRUE(recordFolders().isEmpty());
@@ -113,7 +112,7 @@ TEST_P(RecorderDisk, ClosingOnAFullDiskKeepsTheJournalAndSaysWhere)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const QString text = dialogs.messages[0].text;
     const QString prefix = QStringLiteral("保存失败：") + savePath(QStringLiteral("closed"))
-        + QStringLiteral("\n磁盘空间不足\n记录已保留在：");
+        + QStringLiteral("\n磁盘空间不足：") + disk->tmpdir() + QStringLiteral("\n记录已保留在：");
     ASSERT_TRUE(text.startsWith(prefix)) << text.toStdString();
     const QString journal = text.mid(prefix.size());
     EXPECT_EQ(QFileInfo(journal).fileName(), QStringLiteral("rows.csv"));
@@ -131,5 +130,31 @@ TEST_P(RecorderDisk, ClosingOnAFullDiskKeepsTheJournalAndSaysWhere)
 
 INSTANTIATE_TEST_SUITE_P(Disks, RecorderDisk, ::testing::Values(DiskKind::Injected, DiskKind::Tmpfs),
                          [](const auto& info) { return diskKindName(info.param); });
+
+// The other way round: room in the temporary folder, none where the workbook goes.
+TEST_F(RecorderWindowTest, AFullSaveFolderIsNamedAsTheFolderShortOfRoom)
+{
+    SmallTmpfs destination(1);
+    if (!destination.mounted())
+        GTEST_SKIP() << "no right to mount a tmpfs here";
+    ASSERT_NO_FATAL_FAILURE(openPortChecked());
+    setUp(QStringLiteral("1"), "单选框h", destination.path(), QStringLiteral("full"));
+    click("按钮记录");
+    ASSERT_EQ(caption(), recordTexts::stop);
+    for (int i = 0; i < 3; ++i) {
+        showValues(sampleValues(i));
+        tick();
+    }
+    destination.fill();
+    const QString path = destination.path() + QStringLiteral("/full.xlsx");
+    click("按钮记录");
+    const auto shown = takeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("保存失败：%1\n磁盘空间不足：%2").arg(path, destination.path()));
+    EXPECT_EQ(caption(), recordTexts::stop);
+    EXPECT_FALSE(QFile::exists(path));
+    destination.free();
+    expectSampleRows(stopAndReadBack(path), 4, 0);
+}
 
 }   // namespace

@@ -64,6 +64,15 @@ protected:
         }
     }
 
+    // Clicks "停止" for a stop that saves without a word, and reads back the workbook at `path`.
+    QJsonObject stopAndReadBack(const QString& path)
+    {
+        click("按钮记录");
+        EXPECT_TRUE(takeMessages().empty());
+        EXPECT_EQ(caption(), QStringLiteral("开始"));
+        return sheetOf(path);
+    }
+
     QTimer& recordTimer() { return unit<QTimer>("时钟1"); }
     QString caption() { return textOf("按钮记录"); }
     QString savePath(const QString& name) const { return saveDir.filePath(name + QStringLiteral(".xlsx")); }

@@ -16,10 +16,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <pwd.h>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+
+namespace fs = std::filesystem;
 
 namespace {
 std::string gbk(const std::string& utf8)
@@ -317,8 +320,187 @@ TEST_F(SettingsTest, CloseWritesOnlyWhatItMayAndLeavesNothingElseChanged)
         EXPECT_EQ(textOf("组合框2"), c.read ? "COM9" : "COM3");
         typeText("编辑框4保存文件名", "新记录");
         closeWindow();
-        EXPECT_EQ(folderState({folder, elsewhere}), expected);
+        const FolderState actual = folderState({folder, elsewhere});
+        if (!c.written.empty())
+            takeNewInode(expected, actual, c.written);
+        EXPECT_EQ(actual, expected);
         EXPECT_TRUE(dialogs.messages.empty());
     }
     openWindow();
+}
+
+// Links met anywhere on the way to the settings file (the settings folder itself, a link a link
+// leads to, a folder of a link's target) are followed only when they are the user's own: with
+// another user's link on the way, the file is neither read nor written, and nothing on disk
+// changes. Giving a link to another user takes the superuser.
+TEST_F(SettingsTest, OtherUsersLinksAnywhereOnTheWayAreNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a link to another user (daemon)";
+    const passwd* daemon = ::getpwnam("daemon");
+    ASSERT_NE(daemon, nullptr);
+    const uid_t them = daemon->pw_uid;
+    const gid_t theirGroup = daemon->pw_gid;
+    auto giveAway = [&](const fs::path& entry) { ASSERT_EQ(::lchown(entry.c_str(), them, theirGroup), 0) << entry; };
+
+    const fs::path home = configHome();
+    const fs::path folder = settingsPath().parent_path();
+    const fs::path ini = settingsPath();
+    const fs::path mine = home / "dotfiles";
+    const fs::path theirs = home / "theirs";
+    const std::string before = usualFile("COM9", "520");
+    std::string after = before;
+    after.replace(after.find(gbk("记录表1")), gbk("记录表1").size(), gbk("新记录"));
+
+    struct Case {
+        const char* name;
+        std::function<void()> plant;   // into empty folders `mine` and `theirs`
+        fs::path written;              // the file that gets the new keys; empty when none
+    };
+    const Case cases[] = {
+        {"own link to another user's link to their file", [&] {
+             fs::create_directory(folder);
+             putFile(theirs / "velmora.ini", before, 0644);
+             giveAway(theirs / "velmora.ini");
+             fs::create_symlink(theirs / "velmora.ini", mine / "their-link");
+             giveAway(mine / "their-link");
+             fs::create_symlink(mine / "their-link", ini);
+         },
+         {}},
+        {"settings folder a link of another user", [&] {
+             putFile(theirs / "Velmora.ini", before, 0644);
+             giveAway(theirs / "Velmora.ini");
+             fs::create_directory_symlink(theirs, folder);
+             giveAway(folder);
+         },
+         {}},
+        {"own link through a folder link of another user", [&] {
+             fs::create_directory(folder);
+             putFile(theirs / "velmora.ini", before, 0644);
+             fs::create_directory_symlink(theirs, mine / "their-folder");
+             giveAway(mine / "their-folder");
+             fs::create_symlink(mine / "their-folder" / "velmora.ini", ini);
+         },
+         {}},
+        // The same ways with the user's own links are followed to the file, which gets the keys.
+        {"own link to own link to own file", [&] {
+             fs::create_directory(folder);
+             putFile(mine / "velmora.ini", before, 0640);
+             fs::create_symlink(mine / "velmora.ini", mine / "inner");
+             fs::create_symlink(mine / "inner", ini);
+         },
+         mine / "velmora.ini"},
+        {"settings folder an own link", [&] {
+             putFile(mine / "Velmora.ini", before, 0600);
+             fs::create_directory_symlink(mine, folder);
+         },
+         mine / "Velmora.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWindow();
+        for (const auto& item : fs::directory_iterator(home))
+            fs::remove_all(item.path());
+        fs::create_directory(mine);
+        fs::create_directory(theirs);
+        c.plant();
+        FolderState expected = treeState(home);
+
+        openWindow();
+        EXPECT_EQ(textOf("组合框2"), c.written.empty() ? "COM3" : "COM9");
+        typeText("编辑框4保存文件名", "新记录");
+        closeWindow();
+        const FolderState actual = treeState(home);
+        if (!c.written.empty()) {
+            expected[c.written].data = after;
+            takeNewInode(expected, actual, c.written);
+        }
+        EXPECT_EQ(actual, expected);
+    }
+    openWindow();
+}
+
+// A file whose lines end in a lone CR reads as lines; the save keeps its line ends, adds its
+// own lines with CR LF, and the next start reads the file again.
+TEST_F(SettingsTest, LinesEndingInALoneCrAreReadAndStayReadable)
+{
+    auto crOnly = [](std::string bytes) {
+        for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 1))
+            bytes.erase(at + 1, 1);
+        return bytes;
+    };
+    const std::string all = crOnly(usualFile("COM9", "520"));
+    std::string withoutSend = all;
+    withoutSend.erase(withoutSend.find(gbk("发送=\r")), gbk("发送=\r").size());
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string saved;   // after the name box is changed to 新记录
+    };
+    auto renamed = [](std::string bytes) {
+        return bytes.replace(bytes.find(gbk("记录表1")), gbk("记录表1").size(), gbk("新记录"));
+    };
+    const Case cases[] = {
+        {"every key", all, renamed(all)},
+        {"command key missing", withoutSend, renamed(withoutSend) + gbk("发送=\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartWith(c.file);
+        EXPECT_EQ(textOf("组合框2"), "COM9");
+        EXPECT_EQ(textOf("编辑框4保存文件名"), "记录表1");
+        EXPECT_EQ(selectedTimeBox(), "单选框s");
+        EXPECT_EQ(tickedOutputBoxes(), std::set<std::string>{"选择框7"});
+        typeText("编辑框4保存文件名", "新记录");
+        restartWindow();
+        EXPECT_EQ(savedBytes(), c.saved);
+        EXPECT_EQ(textOf("组合框2"), "COM9");
+        EXPECT_EQ(textOf("编辑框4保存文件名"), "新记录");
+    }
+}
+
+// A file the tool reads stays one it reads after its own save: a save that would take it past
+// 1 MiB writes nothing.
+TEST_F(SettingsTest, ASaveNeverTakesTheFileOverWhatIsRead)
+{
+    // A usual file padded with a comment line to exactly `size` bytes.
+    auto padded = [](std::string bytes, std::size_t size) {
+        const std::size_t room = size - bytes.size() - 3;
+        return bytes + ";" + std::string(room, 'x') + "\r\n";
+    };
+    std::string withoutSend = usualFile("COM9", "520");
+    withoutSend.erase(withoutSend.find(gbk("发送=\r\n")), gbk("发送=\r\n").size());
+    const std::string full = padded(usualFile("COM9", "520"), SmallFile::kMaxBytes);
+    std::string fullRenamed = full;
+    fullRenamed.replace(fullRenamed.find(gbk("记录表1")), gbk("记录表1").size(), gbk("新记录1"));
+    struct Case {
+        const char* name;
+        std::string file;
+        bool written;
+        std::string saved;
+    };
+    const Case cases[] = {
+        // The missing command key would add 7 bytes.
+        {"1 MiB lacking a key", padded(withoutSend, SmallFile::kMaxBytes), false, {}},
+        {"1 MiB whose new value is as long as the old", full, true, fullRenamed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.file.size(), SmallFile::kMaxBytes);
+        restartWith(c.file);
+        EXPECT_EQ(textOf("组合框2"), "COM9");
+        const FolderState before = folderState({settingsPath().parent_path()});
+        typeText("编辑框4保存文件名", "新记录1");
+        closeWindow();
+        const FolderState actual = folderState({settingsPath().parent_path()});
+        FolderState expected = before;
+        if (c.written) {
+            expected[settingsPath()].data = c.saved;
+            takeNewInode(expected, actual, settingsPath());
+        }
+        EXPECT_EQ(actual, expected);
+        openWindow();
+        EXPECT_EQ(textOf("组合框2"), "COM9");   // still read
+        EXPECT_EQ(textOf("编辑框4保存文件名"), c.written ? "新记录1" : "记录表1");
+    }
 }

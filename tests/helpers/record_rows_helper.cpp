@@ -11,13 +11,13 @@
 
 int main()
 {
-    std::unique_ptr<Recording> recording = Recording::start();
+    std::unique_ptr<Recording> recording = Recording::start().recording;
     if (!recording)
         return 1;
     std::printf("%s\n", recording->keep().toLocal8Bit().constData());
     std::fflush(stdout);
     for (int seed = 0;; ++seed) {
-        if (recording->appendRow(QStringLiteral("t%1").arg(seed), sampleValues(seed)) != 0)
+        if (recording->appendRow(QStringLiteral("t%1").arg(seed), sampleValues(seed)).error != 0)
             return 1;
         std::printf("%lld\n", recording->rows());
         std::fflush(stdout);

@@ -1,8 +1,9 @@
 #pragma once
-// What some folders hold, entry by entry, as the file system shows it: kind, mode, owner and
-// the bytes of a file or the target of a link. Tests take it before and after an action and
-// compare, so that any byte, mode or stray file changed by the action shows.
+// What some folders hold, entry by entry, as the file system shows it: kind, mode, owner, inode
+// and the bytes of a file or the target of a link. Tests take it before and after an action and
+// compare, so that any byte, mode, replaced file or stray file changed by the action shows.
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -16,6 +17,7 @@ struct EntryState {
     char kind;   // 'f' file, 'l' link, 'p' FIFO, 'd' folder, '?' other
     mode_t mode;
     uid_t owner;
+    ino_t inode;
     std::string data;   // a file's bytes, a link's target
 
     bool operator==(const EntryState&) const = default;
@@ -23,7 +25,8 @@ struct EntryState {
 
 inline void PrintTo(const EntryState& entry, std::ostream* out)
 {
-    *out << entry.kind << " " << std::oct << entry.mode << std::dec << " uid " << entry.owner << " \""
+    *out << entry.kind << " " << std::oct << entry.mode << std::dec << " uid " << entry.owner << " inode "
+         << entry.inode << " \""
          << (entry.data.size() > 200 ? entry.data.substr(0, 200) + "…" : entry.data) << "\" (" << entry.data.size()
          << " bytes)";
 }
@@ -43,30 +46,53 @@ inline std::string fileBytes(const std::filesystem::path& file, mode_t mode)
     return bytes;
 }
 
+inline EntryState entryState(const std::filesystem::path& path)
+{
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    EntryState entry{'?', mode_t(info.st_mode & 07777), info.st_uid, info.st_ino, {}};
+    if (S_ISREG(info.st_mode)) {
+        entry.kind = 'f';
+        entry.data = fileBytes(path, entry.mode);
+    } else if (S_ISLNK(info.st_mode)) {
+        entry.kind = 'l';
+        entry.data = std::filesystem::read_symlink(path).string();
+    } else if (S_ISFIFO(info.st_mode)) {
+        entry.kind = 'p';
+    } else if (S_ISDIR(info.st_mode)) {
+        entry.kind = 'd';
+    }
+    return entry;
+}
+
+// The entries right in each folder.
 inline FolderState folderState(std::initializer_list<std::filesystem::path> folders)
 {
     FolderState state;
     for (const auto& folder : folders) {
-        for (const auto& item : std::filesystem::directory_iterator(folder)) {
-            const std::filesystem::path path = item.path();
-            struct stat info {};
-            ::lstat(path.c_str(), &info);
-            EntryState entry{'?', mode_t(info.st_mode & 07777), info.st_uid, {}};
-            if (S_ISREG(info.st_mode)) {
-                entry.kind = 'f';
-                entry.data = fileBytes(path, entry.mode);
-            } else if (S_ISLNK(info.st_mode)) {
-                entry.kind = 'l';
-                entry.data = std::filesystem::read_symlink(path).string();
-            } else if (S_ISFIFO(info.st_mode)) {
-                entry.kind = 'p';
-            } else if (S_ISDIR(info.st_mode)) {
-                entry.kind = 'd';
-            }
-            state[path] = entry;
-        }
+        for (const auto& item : std::filesystem::directory_iterator(folder))
+            state[item.path()] = entryState(item.path());
     }
     return state;
+}
+
+// Every entry under `root`, at any depth; a link to a folder is an entry, not a way in.
+inline FolderState treeState(const std::filesystem::path& root)
+{
+    FolderState state;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(root))
+        state[item.path()] = entryState(item.path());
+    return state;
+}
+
+// A file replaced whole is a new file: takes its inode after into `expected`, and fails the
+// test when it is still the old one or is gone.
+inline void takeNewInode(FolderState& expected, const FolderState& actual, const std::filesystem::path& file)
+{
+    const auto now = actual.find(file);
+    ASSERT_NE(now, actual.end()) << file << " is gone";
+    EXPECT_NE(now->second.inode, expected[file].inode) << file << " was written in place";
+    expected[file].inode = now->second.inode;
 }
 
 // Writes a file with exactly these bytes and this mode.

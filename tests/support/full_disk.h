@@ -3,6 +3,8 @@
 // test can fill and free again. Two kinds: one where the platform layer is told to fail every
 // checked write with ENOSPC (works anywhere), and a real small tmpfs (needs the right to mount;
 // isUsable() is false without it).
+#include "tmpdir_scope.h"
+
 #include "platform/write_faults.h"
 
 #include <QByteArray>
@@ -21,14 +23,8 @@
 
 class FullDisk {
 public:
-    FullDisk() : oldTmpdir_(qgetenv("TMPDIR")), hadTmpdir_(qEnvironmentVariableIsSet("TMPDIR")) {}
-    virtual ~FullDisk()
-    {
-        if (hadTmpdir_)
-            qputenv("TMPDIR", oldTmpdir_);
-        else
-            qunsetenv("TMPDIR");
-    }
+    FullDisk() = default;
+    virtual ~FullDisk() = default;
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 
@@ -36,14 +32,13 @@ public:
     virtual void fill() = 0;
     virtual void free() = 0;
     // The folder TMPDIR names.
-    QString tmpdir() const { return QString::fromLocal8Bit(qgetenv("TMPDIR")); }
+    QString tmpdir() const { return tmpdir_.folder(); }
 
 protected:
-    void useAsTmpdir(const QString& folder) { qputenv("TMPDIR", QFile::encodeName(folder)); }
+    void useAsTmpdir(const QString& folder) { tmpdir_.set(folder); }
 
 private:
-    const QByteArray oldTmpdir_;
-    const bool hadTmpdir_;
+    TmpdirScope tmpdir_;
 };
 
 class InjectedFullDisk final : public FullDisk {
@@ -58,25 +53,31 @@ private:
     QTemporaryDir folder_;
 };
 
-class TmpfsFullDisk final : public FullDisk {
+// A small tmpfs mounted on a folder of the test's own, unmounted when the object goes; a test
+// can fill it and free it again. Needs the right to mount: mounted() is false without it.
+class SmallTmpfs {
 public:
-    explicit TmpfsFullDisk(int megabytes = 4)
+    explicit SmallTmpfs(int megabytes = 4, bool readOnly = false)
     {
         const std::string options = "size=" + std::to_string(megabytes) + "m,mode=0700";
         mounted_ = mountPoint_.isValid()
-            && ::mount("tmpfs", QFile::encodeName(mountPoint_.path()).constData(), "tmpfs", 0, options.c_str()) == 0;
-        if (mounted_)
-            useAsTmpdir(mountPoint_.path());
+            && ::mount("tmpfs", QFile::encodeName(mountPoint_.path()).constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                       options.c_str())
+                == 0;
     }
-    ~TmpfsFullDisk() override
+    ~SmallTmpfs()
     {
         if (mounted_)
             ::umount2(QFile::encodeName(mountPoint_.path()).constData(), MNT_DETACH);
     }
-    bool isUsable() const override { return mounted_; }
+    SmallTmpfs(const SmallTmpfs&) = delete;
+    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+
+    bool mounted() const { return mounted_; }
+    QString path() const { return mountPoint_.path(); }
 
     // Writes a filler file until the file system refuses another byte.
-    void fill() override
+    void fill()
     {
         const int fd = ::open(QFile::encodeName(fillerPath()).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd < 0)
@@ -88,13 +89,28 @@ public:
         }
         ::close(fd);
     }
-    void free() override { QFile::remove(fillerPath()); }
+    void free() { QFile::remove(fillerPath()); }
 
 private:
     QString fillerPath() const { return mountPoint_.filePath(QStringLiteral("filler")); }
 
     QTemporaryDir mountPoint_;
     bool mounted_ = false;
+};
+
+class TmpfsFullDisk final : public FullDisk {
+public:
+    explicit TmpfsFullDisk(int megabytes = 4) : tmpfs_(megabytes)
+    {
+        if (tmpfs_.mounted())
+            useAsTmpdir(tmpfs_.path());
+    }
+    bool isUsable() const override { return tmpfs_.mounted(); }
+    void fill() override { tmpfs_.fill(); }
+    void free() override { tmpfs_.free(); }
+
+private:
+    SmallTmpfs tmpfs_;
 };
 
 enum class DiskKind { Injected, Tmpfs };

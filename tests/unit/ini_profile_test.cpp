@@ -52,6 +52,7 @@ TEST(IniProfile, ReadsValuesAsTheProfileFunctionsDo)
 TEST(IniProfile, CountsSectionHeaderLines)
 {
     const std::pair<std::string, std::size_t> cases[] = {
+        {"[a]\rk=v\r[b]\r", 2},
         {"", 0},
         {"\r\n\r\n\n", 0},
         {"[a]", 1},
@@ -108,6 +109,9 @@ TEST(IniProfile, WritesInPlaceAndAppendsWhatIsMissing)
         {"keeps other line breaks and lines", "junk\n[a]\nx\n", "a", "k", "v", "junk\n[a]\nx\nk=v\r\n"},
         {"ends a last line that has no break", "[a]\r\nx=1", "a", "k", "v", "[a]\r\nx=1\r\nk=v\r\n"},
         {"no line breaks enter through a value", "", "a", "k", "1\r\n[b]", "[a]\r\nk=1  [b]\r\n"},
+        {"a lone CR ends a line", "[a]\rx=1\r[b]\ry=2\r", "a", "x", "new", "[a]\rx=new\r[b]\ry=2\r"},
+        {"a key after a last line ended by a lone CR", "[a]\rx=1\r", "a", "k", "v", "[a]\rx=1\rk=v\r\n"},
+        {"a CR and then CR LF are two line ends", "[a]\r\r\nx=1\r\n", "a", "x", "2", "[a]\r\r\nx=2\r\n"},
     };
     for (const Case& c : cases) {
         IniProfile profile(c.before);

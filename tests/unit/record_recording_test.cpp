@@ -26,7 +26,7 @@ QStringList recordFolders(const QString& root)
 void appendSamples(Recording& recording, int first, int count)
 {
     for (int i = first; i < first + count; ++i)
-        ASSERT_EQ(recording.appendRow(QStringLiteral("t%1").arg(i), sampleValues(i)), 0) << i;
+        ASSERT_EQ(recording.appendRow(QStringLiteral("t%1").arg(i), sampleValues(i)).error, 0) << i;
 }
 
 class RecordingOnADisk : public ::testing::TestWithParam<DiskKind> {
@@ -45,29 +45,31 @@ protected:
     std::unique_ptr<FullDisk> disk;
 };
 
-TEST_P(RecordingOnADisk, FullBeforeTheStartStartsNothingAndLeavesNothing)
+TEST_P(RecordingOnADisk, FullBeforeTheStartStartsNothingLeavesNothingAndSaysWhy)
 {
     disk->fill();
-    EXPECT_EQ(Recording::start(), nullptr);
+    const Recording::StartResult started = Recording::start();
+    EXPECT_EQ(started.recording, nullptr);
+    EXPECT_EQ(started.message, QStringLiteral("无法创建临时记录文件：") + disk->tmpdir() + QStringLiteral("\n磁盘空间不足"));
     EXPECT_TRUE(recordFolders(disk->tmpdir()).isEmpty());
     disk->free();
-    EXPECT_NE(Recording::start(), nullptr);
+    EXPECT_NE(Recording::start().recording, nullptr);
 }
 
 TEST_P(RecordingOnADisk, FullDuringTheRecordingKeepsEveryRowWrittenBefore)
 {
-    std::unique_ptr<Recording> recording = Recording::start();
+    std::unique_ptr<Recording> recording = Recording::start().recording;
     ASSERT_NE(recording, nullptr);
     ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 3));
     disk->fill();
     // A real disk still takes what fits in the journal's last block; then a row is refused.
     int next = 3;
     int error = 0;
-    while (next < 1000 && (error = recording->appendRow(QStringLiteral("t%1").arg(next), sampleValues(next))) == 0)
+    while (next < 1000 && (error = recording->appendRow(QStringLiteral("t%1").arg(next), sampleValues(next)).error) == 0)
         ++next;
     EXPECT_EQ(error, ENOSPC);
     EXPECT_EQ(recording->rows(), next);
-    EXPECT_EQ(recording->appendRow(QStringLiteral("t%1").arg(next), sampleValues(next)), ENOSPC);
+    EXPECT_EQ(recording->appendRow(QStringLiteral("t%1").arg(next), sampleValues(next)).error, ENOSPC);
     EXPECT_EQ(recording->rows(), next);
     disk->free();
     // Space again: the row that could not be written was not taken; the next one is.
@@ -83,14 +85,15 @@ TEST_P(RecordingOnADisk, FullDuringTheRecordingKeepsEveryRowWrittenBefore)
 
 TEST_P(RecordingOnADisk, FullAtTheStopKeepsTheJournalForALaterStop)
 {
-    std::unique_ptr<Recording> recording = Recording::start();
+    std::unique_ptr<Recording> recording = Recording::start().recording;
     ASSERT_NE(recording, nullptr);
     ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 3));
     disk->fill();
     const QString path = outPath("stop.xlsx");
     Recording::SaveResult result = recording->save(path, true);
     EXPECT_EQ(result.outcome, Recording::Outcome::Kept);
-    EXPECT_EQ(result.message, QStringLiteral("保存失败：") + path + QStringLiteral("\n磁盘空间不足"));
+    // The room lacks in the temporary folder, not where the workbook goes.
+    EXPECT_EQ(result.message, QStringLiteral("保存失败：") + path + QStringLiteral("\n磁盘空间不足：") + disk->tmpdir());
     EXPECT_FALSE(QFile::exists(path));
     disk->free();
     result = recording->save(path, true);
@@ -114,7 +117,7 @@ protected:
 
 TEST_F(RecordingSaves, FailedSavesKeepTheRecordingForAnotherPath)
 {
-    std::unique_ptr<Recording> recording = Recording::start();
+    std::unique_ptr<Recording> recording = Recording::start().recording;
     ASSERT_NE(recording, nullptr);
     ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 3));
 
@@ -151,25 +154,52 @@ TEST_F(RecordingSaves, FailedSavesKeepTheRecordingForAnotherPath)
     expectRecordCharts(sheet, 4);
 }
 
-TEST_F(RecordingSaves, ARecordingWhoseJournalIsGoneIsReportedLost)
+// The rows of the journal that the open descriptor still reads.
+TEST_F(RecordingSaves, AJournalWhoseNameIsGoneIsMadeAnewWithEveryRow)
 {
-    std::unique_ptr<Recording> recording = Recording::start();
+    std::unique_ptr<Recording> recording = Recording::start().recording;
     ASSERT_NE(recording, nullptr);
-    ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 1));
-    // Its folder is cleaned away under the running tool.
+    ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 2));
+    const QString journal = recording->keep();
     const QStringList folders = recordFolders(disk.tmpdir());
     ASSERT_EQ(folders.size(), 1);
+    // Its folder is cleaned away under the running tool: the next row says so once.
     ASSERT_TRUE(QDir(disk.tmpdir() + u'/' + folders[0]).removeRecursively());
-    const QString target = outPath("lost.xlsx");
-    const Recording::SaveResult result = recording->save(target, true);
-    EXPECT_EQ(result.outcome, Recording::Outcome::Lost);
-    EXPECT_EQ(result.message, QStringLiteral("保存失败：") + target + QStringLiteral("\n临时记录文件已丢失"));
-    EXPECT_FALSE(QFile::exists(target));
+    Recording::RowResult row = recording->appendRow(QStringLiteral("t2"), sampleValues(2));
+    EXPECT_EQ(row.error, 0);
+    const QStringList now = recordFolders(disk.tmpdir());
+    ASSERT_EQ(now.size(), 1);
+    const QString moved = disk.tmpdir() + u'/' + now[0] + QStringLiteral("/rows.csv");
+    EXPECT_EQ(row.message, QStringLiteral("临时记录文件已丢失：%1\n已记录的 2 行已转存到新的临时记录文件：%2").arg(journal, moved));
+    row = recording->appendRow(QStringLiteral("t3"), sampleValues(3));
+    EXPECT_EQ(row.error, 0);
+    EXPECT_TRUE(row.message.isEmpty());
+
+    // Gone again, and the temporary folder with it: no new journal can be made, the row is
+    // refused, and the rows wait in the open journal for a stop.
+    ASSERT_TRUE(QDir(disk.tmpdir()).removeRecursively());
+    row = recording->appendRow(QStringLiteral("t4"), sampleValues(4));
+    EXPECT_EQ(row.error, ENOENT);
+    EXPECT_EQ(row.message, QStringLiteral("记录写入失败：临时记录文件已丢失：%1\n无法创建临时记录文件：%2\n文件夹不存在\n"
+                                          "记录已暂停，已记录的 4 行已保留，点击“停止”保存。").arg(moved, disk.tmpdir()));
+    const QString path = outPath("moved.xlsx");
+    Recording::SaveResult result = recording->save(path, true);
+    EXPECT_EQ(result.outcome, Recording::Outcome::Kept);
+    EXPECT_EQ(result.message, QStringLiteral("保存失败：%1\n无法创建临时记录文件：%2\n文件夹不存在").arg(path, disk.tmpdir()));
+    EXPECT_TRUE(recording->keep().isEmpty());   // nothing on disk to point the user at
+    EXPECT_FALSE(QFile::exists(path));
+
+    ASSERT_TRUE(QDir().mkpath(disk.tmpdir()));
+    result = recording->save(path, true);
+    ASSERT_EQ(result.outcome, Recording::Outcome::Saved) << result.message.toStdString();
+    const QJsonObject sheet = sheetOf(path);
+    expectSampleRows(sheet, 5, 0);
+    expectRecordCharts(sheet, 5);
 }
 
 TEST_F(RecordingSaves, TheJournalHoldsEveryRowAsTheSheetWill)
 {
-    std::unique_ptr<Recording> recording = Recording::start(4);   // a sheet of four rows stands in for 1048576
+    std::unique_ptr<Recording> recording = Recording::start(4).recording;   // a sheet of four rows stands in for 1048576
     ASSERT_NE(recording, nullptr);
     ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 4));
     const QString journal = recording->keep();
@@ -190,13 +220,13 @@ TEST_F(RecordingSaves, TheJournalHoldsEveryRowAsTheSheetWill)
 TEST_F(RecordingSaves, RecordingLeavesNoTemporaryFilesBehind)
 {
     {
-        std::unique_ptr<Recording> recording = Recording::start();
+        std::unique_ptr<Recording> recording = Recording::start().recording;
         ASSERT_NE(recording, nullptr);
         ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 1));
         EXPECT_EQ(recording->save(outPath("one.xlsx"), true).outcome, Recording::Outcome::Saved);
     }
     {
-        std::unique_ptr<Recording> abandoned = Recording::start();
+        std::unique_ptr<Recording> abandoned = Recording::start().recording;
         ASSERT_NE(abandoned, nullptr);
     }
     EXPECT_TRUE(recordFolders(disk.tmpdir()).isEmpty());

@@ -38,7 +38,7 @@ protected:
         fs::create_directory(other);
     }
 
-    FolderState state() const { return folderState({folder, other}); }
+    FolderState state() const { return treeState(folder); }
 
     fs::path folder;
     fs::path other;
@@ -97,6 +97,28 @@ TEST_F(SmallFileTest, WhatIsReadAndWhatIsReplaced)
              ASSERT_EQ(::lchown(file.c_str(), 65534, 65534), 0);
          },
          std::nullopt, false, true},
+        {"own link to a link of another owner", [&] {
+             putFile(other / "target.ini", "abc", 0644);
+             fs::create_symlink(other / "target.ini", other / "inner");
+             ASSERT_EQ(::lchown((other / "inner").c_str(), 65534, 65534), 0);
+             fs::create_symlink(other / "inner", file);
+         },
+         std::nullopt, false, true},
+        {"own link through a folder link of another owner", [&] {
+             fs::create_directory(other / "real");
+             putFile(other / "real" / "target.ini", "abc", 0644);
+             fs::create_directory_symlink(other / "real", other / "dir");
+             ASSERT_EQ(::lchown((other / "dir").c_str(), 65534, 65534), 0);
+             fs::create_symlink(other / "dir" / "target.ini", file);
+         },
+         std::nullopt, false, true},
+        {"own link through an own folder link", [&] {
+             fs::create_directory(other / "real");
+             putFile(other / "real" / "target.ini", "abc", 0644);
+             fs::create_directory_symlink("real", other / "dir");
+             fs::create_symlink("other/dir/../real/./target.ini", file);
+         },
+         "abc", true},
     };
     for (const Case& c : cases) {
         if (c.superuserOnly && !superuser)
@@ -115,11 +137,14 @@ TEST_F(SmallFileTest, WhatIsReadAndWhatIsReplaced)
         if (c.replaceable) {
             const fs::path target = fs::exists(file) ? fs::canonical(file) : file;
             const auto old = before.find(target);
-            expected[target] = old != before.end() ? old->second : EntryState{'f', 0644, ::geteuid(), {}};
+            expected[target] = old != before.end() ? old->second : EntryState{'f', 0644, ::geteuid(), 0, {}};
             expected[target].data = "new";
         }
         EXPECT_EQ(small.replace("new"), c.replaceable);
-        EXPECT_EQ(state(), expected);
+        const FolderState after = state();
+        if (c.replaceable)
+            takeNewInode(expected, after, fs::exists(file) ? fs::canonical(file) : file);
+        EXPECT_EQ(after, expected);
     }
 }
 
@@ -144,10 +169,23 @@ TEST_F(SmallFileTest, AReplacementThatFailsChangesNothing)
     }
     EXPECT_EQ(state(), before);
 
+    // Contents the next read would refuse as too large; as many as it takes are written.
+    {
+        const SmallFile small(file);
+        ASSERT_TRUE(small.replaceable());
+        EXPECT_FALSE(small.replace(std::string(SmallFile::kMaxBytes + 1, 'x')));
+        EXPECT_EQ(state(), before);
+        EXPECT_TRUE(small.replace(std::string(SmallFile::kMaxBytes, 'x')));
+        EXPECT_EQ(SmallFile(file).contents(), std::string(SmallFile::kMaxBytes, 'x'));
+    }
+    reset();
+    putFile(file, "old", 0640);
+    const FolderState again = state();
+
     // A missing folder is not made.
     const SmallFile nowhere(folder / "missing" / "settings.ini");
     EXPECT_FALSE(nowhere.replace("new"));
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(state(), again);
 
     // A folder this user may not write (the superuser may write any folder).
     if (::geteuid() != 0) {
@@ -156,6 +194,6 @@ TEST_F(SmallFileTest, AReplacementThatFailsChangesNothing)
         EXPECT_TRUE(locked.replaceable());
         EXPECT_FALSE(locked.replace("new"));
         ::chmod(folder.c_str(), 0755);
-        EXPECT_EQ(state(), before);
+        EXPECT_EQ(state(), again);
     }
 }
