@@ -51,8 +51,10 @@ TEST(FolderPickerTest, StartsAtHomeWithTheRootAtHandAndGivesTheChosenFolder)
         {"cancelled", [](QFileDialog& picker) { picker.reject(); }, std::nullopt},
         {"folder chosen",
          [&](QFileDialog& picker) {
+             // As a user does: open the folder, then press the choose button with nothing typed.
+             // Selecting its name in the parent's list would depend on the parent being listed,
+             // which the dialog does in the background.
              picker.setDirectory(chosen.path());
-             picker.selectFile(chosen.path());
              QMetaObject::invokeMethod(&picker, "accept");
          },
          QDir(chosen.path()).absolutePath()},
