@@ -430,7 +430,7 @@ void StreamEditBox::dragTo(QPoint point)
     const Pos before = caret_.selectionStart();
     caret_.placeAt(std::clamp(rowAtY(point.y()), topRow_, lastInView), xAt(point.x()), true);
     changed(std::min(before, caret_.selectionStart()));
-    if (dragDistance() > 0) {
+    if (dragDistance() != 0) {
         if (!dragScrollTimer_.isActive())
             dragScrollTimer_.start(kDragScrollInterval, this);
     } else {
@@ -572,6 +572,7 @@ void StreamEditBox::changed(Pos from, Follow follow)
     dirtyFrom_ = dirtyFrom_ < 0 ? from : std::min(dirtyFrom_, from);
     if (follow != Follow::KeepView)
         caretToView_ = true;
+    appended_ = appended_ || follow == Follow::Paced;
     if (!isVisible())
         return;   // showing the box brings it up to date
     if (follow != Follow::Paced) {
@@ -593,7 +594,10 @@ void StreamEditBox::sync()
     rowsShown_ = store_.rowCount();
     const int page = rowsInView();
     const int64_t lastTop = std::clamp<int64_t>(store_.rowCount() - page, 0, INT_MAX);
-    int64_t top = std::min(topRow_, lastTop);
+    // A view at the end stays at the end while text is appended, also when the user moved the
+    // caret meanwhile (a drag): rows the stream adds are not left below the last whole row.
+    int64_t top = appended_ && topRow_ >= bar_->maximum() ? lastTop : std::min(topRow_, lastTop);
+    appended_ = false;
     if (caretToView_) {
         const int64_t row = caret_.row();
         top = std::min(std::clamp(top, row - page + 1, row), lastTop);

@@ -110,6 +110,7 @@ private:
 
     Pos dirtyFrom_ = -1;        // first position changed since the last sync, or -1
     bool caretToView_ = false;  // the next sync scrolls the caret's row into view
+    bool appended_ = false;     // the next sync brings appended text
     QBasicTimer syncTimer_;
     QElapsedTimer sinceSync_;
     QBasicTimer blinkTimer_;

@@ -52,24 +52,23 @@ protected:
         showPageOf("编辑框十六进制");
         box().setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
+        rowHeight = box().caretRect().height();
+        ASSERT_GT(rowHeight, 0);
     }
     StreamEditBox& box() { return unit<StreamEditBox>("编辑框十六进制"); }
     QWidget& view() { return *box().viewport(); }
     bool caretInView() { return view().rect().contains(box().caretRect()); }
+    int rowHeight = 0;
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(&box(), key, modifiers); }
     void appendLines(int count)
     {
         for (int i = 0; i < count; ++i)
             box().appendText(kFrameLine);
     }
-    // The start of the viewport row that shows the caret, as the user sees it.
-    QPoint rowPoint(int row, int x) { return {x, 4 + row * box().caretRect().height() + 2}; }
+    // A point in a row of the viewport, as the user sees it.
+    QPoint rowPoint(int row, int x) { return {x, 4 + row * rowHeight + 2}; }
     // Just below the last whole row in view.
-    int rowsBottom()
-    {
-        const int rowHeight = box().caretRect().height();
-        return 4 + (view().height() - 4) / rowHeight * rowHeight;
-    }
+    int rowsBottom() { return 4 + (view().height() - 4) / rowHeight * rowHeight; }
     // Opens the box's context menu with the mouse and picks the item that starts with `item`;
     // false when the menu has no such item or it is disabled.
     bool pickFromContextMenu(const QString& item)
@@ -187,7 +186,6 @@ TEST_F(StreamEditBoxTest, AnAppendPaintsTheRowsThatChangedAndMovesTheRest)
     appendLines(1);
     ASSERT_TRUE(waitUntil([&] { return recorder.paints > 0 && caretInView(); }));
     processEventsFor(std::chrono::milliseconds(100));
-    const int rowHeight = box().caretRect().height();
     EXPECT_LE(recorder.painted.boundingRect().height(), 4 * rowHeight) << "rows already shown are moved, not drawn again";
     EXPECT_GE(recorder.painted.boundingRect().bottom(), view().height() - 1);
 }
@@ -238,7 +236,6 @@ TEST_F(StreamEditBoxTest, RowsLookAsQtDrawsEachCharacterAtItsPlace)
     font.setKerning(false);
     const QFontMetricsF metrics(font);
     const TextStore& store = box().store();
-    const int rowHeight = box().caretRect().height();
     {
         QPainter painter(&expected);
         painter.setFont(font);
@@ -511,7 +508,7 @@ TEST_F(StreamEditBoxTest, NothingIsDrawnIntoTheMarginAboveTheRows)
     EXPECT_TRUE(onlyGround(onScreen(), 0, 4)) << "after scrolls";
 }
 
-TEST_F(StreamEditBoxTest, RowsAppendedBeforeTheViewFollowsAreNotDrawnCutOffBelowTheLastWholeRow)
+TEST_F(StreamEditBoxTest, RowsAppendedDuringADragAreNotDrawnCutOffBelowTheLastWholeRow)
 {
     appendLines(100);
     processEventsFor(std::chrono::milliseconds(100));
@@ -526,13 +523,15 @@ TEST_F(StreamEditBoxTest, RowsAppendedBeforeTheViewFollowsAreNotDrawnCutOffBelow
     QTest::mousePress(&view(), Qt::LeftButton, {}, rowPoint(3, 30));
     QTest::mouseMove(&view(), rowPoint(5, 40));
     box().appendText(kFrameLine + kFrameLine.substr(0, 40));   // a line and the start of a row after it
-    EXPECT_TRUE(onlyGround(view().grab().toImage(), bottom, view().height()));
+    EXPECT_TRUE(onlyGround(view().grab().toImage(), bottom, view().height())) << "before the view follows";
 
-    ASSERT_TRUE(waitUntil([&] { return caretInView(); })) << "the view follows";
+    // The drag goes on before the view has followed, taking the caret back from the end: the view
+    // still follows the stream to its end.
+    QTest::mouseMove(&view(), rowPoint(6, 40));
     const QImage followed = view().grab().toImage();
-    EXPECT_TRUE(onlyGround(followed, bottom, view().height()));
-    EXPECT_FALSE(onlyGround(followed, bottom - box().caretRect().height(), bottom)) << "the new row is the last whole one";
-    QTest::mouseRelease(&view(), Qt::LeftButton, {}, rowPoint(5, 40));
+    EXPECT_TRUE(onlyGround(followed, bottom, view().height())) << "after the view followed";
+    EXPECT_FALSE(onlyGround(followed, bottom - rowHeight, bottom)) << "the new row is the last whole one";
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, rowPoint(6, 40));
 }
 
 TEST_F(StreamEditBoxTest, MiddleClickPastesThePrimarySelectionWhereItIsClicked)
