@@ -50,22 +50,22 @@ bool EditHistory::joined(const TextEdit& edit, EditKind kind)
 
 const TextEdit* EditHistory::undo()
 {
-    if (done_.empty())
-        return nullptr;
-    undone_.push_back(std::move(done_.back()));
-    done_.pop_back();
-    lastKind_ = EditKind::Single;
-    return &undone_.back();
+    return moveLast(done_, undone_);
 }
 
 const TextEdit* EditHistory::redo()
 {
-    if (undone_.empty())
+    return moveLast(undone_, done_);
+}
+
+const TextEdit* EditHistory::moveLast(std::deque<TextEdit>& from, std::deque<TextEdit>& to)
+{
+    if (from.empty())
         return nullptr;
-    done_.push_back(std::move(undone_.back()));
-    undone_.pop_back();
-    lastKind_ = EditKind::Single;
-    return &done_.back();
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    lastKind_ = EditKind::Single;   // what comes next starts a step of its own
+    return &to.back();
 }
 
 void EditHistory::clear()

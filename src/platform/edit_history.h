@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <deque>
 #include <string>
-#include <vector>
 
 struct TextEdit {
     int64_t at = 0;
@@ -46,10 +45,12 @@ public:
 private:
     // Joins the edit to the last step when it goes on from it.
     bool joined(const TextEdit& edit, EditKind kind);
+    // The last step of one stack onto the other.
+    const TextEdit* moveLast(std::deque<TextEdit>& from, std::deque<TextEdit>& to);
     static std::size_t unitsOf(const TextEdit& edit) { return edit.removed.size() + edit.inserted.size(); }
 
     std::deque<TextEdit> done_;
-    std::vector<TextEdit> undone_;
+    std::deque<TextEdit> undone_;
     EditKind lastKind_ = EditKind::Single;   // what the last step may be joined by
     std::size_t held_ = 0;
 };

@@ -315,11 +315,11 @@ bool StreamEditBox::keyMovesCaret(QKeyEvent* event)
 bool StreamEditBox::keyEdits(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Undo)) {
-        undo();
+        takeHistoryStep(&EditCaret::undo);
         return true;
     }
     if (isRedo(event)) {
-        redo();
+        takeHistoryStep(&EditCaret::redo);
         return true;
     }
     if (event->matches(QKeySequence::Copy)) {
@@ -473,8 +473,10 @@ void StreamEditBox::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     const bool selected = caret_.hasSelection();
-    menu.addAction(QStringLiteral("撤销(&U)"), this, [this] { undo(); })->setEnabled(caret_.canUndo());
-    menu.addAction(QStringLiteral("重做(&R)"), this, [this] { redo(); })->setEnabled(caret_.canRedo());
+    menu.addAction(QStringLiteral("撤销(&U)"), this, [this] { takeHistoryStep(&EditCaret::undo); })
+        ->setEnabled(caret_.canUndo());
+    menu.addAction(QStringLiteral("重做(&R)"), this, [this] { takeHistoryStep(&EditCaret::redo); })
+        ->setEnabled(caret_.canRedo());
     menu.addSeparator();
     menu.addAction(QStringLiteral("剪切(&T)"), this, [this] {
         copy();
@@ -625,18 +627,10 @@ void StreamEditBox::paste()
         changed(caret_.type(utf16(text), EditKind::Single));
 }
 
-void StreamEditBox::undo()
+void StreamEditBox::takeHistoryStep(Pos (EditCaret::*step)())
 {
     const Pos before = caret_.selectionStart();
-    const Pos from = caret_.undo();
-    if (from >= 0)
-        changed(std::min(before, from));
-}
-
-void StreamEditBox::redo()
-{
-    const Pos before = caret_.selectionStart();
-    const Pos from = caret_.redo();
+    const Pos from = (caret_.*step)();
     if (from >= 0)
         changed(std::min(before, from));
 }

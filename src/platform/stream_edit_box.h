@@ -83,8 +83,8 @@ private:
     bool keyMovesCaret(QKeyEvent* event);
     bool keyEdits(QKeyEvent* event);
     static bool isRedo(const QKeyEvent* event);
-    void undo();
-    void redo();
+    // Undo or redo (EditCaret::undo, EditCaret::redo), shown.
+    void takeHistoryStep(Pos (EditCaret::*step)());
     void copy() const;
     void paste();
     void selectAll();
