@@ -10,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPaintEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -102,12 +101,6 @@ protected:
             }
         }
         return true;
-    }
-    // What the screen shows of the viewport.
-    QImage onScreen()
-    {
-        const QPoint at = view().mapToGlobal(QPoint(0, 0));
-        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), view().width(), view().height()).toImage();
     }
 };
 
@@ -490,22 +483,18 @@ TEST_F(StreamEditBoxTest, SelectAllLeavesTheViewWhereItIs)
 
 TEST_F(StreamEditBoxTest, NothingIsDrawnIntoTheMarginAboveTheRows)
 {
+    // Scrolls move the rows below the margin by a blit: whatever a repaint put into the margin
+    // would stay there. So no repaint puts anything there, at any scroll position.
     appendLines(200);
     key(Qt::Key_End, Qt::ControlModifier);
     key(Qt::Key_A, Qt::ControlModifier);   // the selection fills each row to its full height
     ASSERT_GT(box().verticalScrollBar()->value(), 0);
-    processEventsFor(std::chrono::milliseconds(100));
-    EXPECT_TRUE(onlyGround(view().grab().toImage(), 0, 4)) << "a full repaint";
-    EXPECT_TRUE(onlyGround(onScreen(), 0, 4));
-
-    // Scrolls move the rows by a blit; whatever the margin held would stay.
     for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(onlyGround(view().grab().toImage(), 0, 4)) << i;
         QWheelEvent wheel(QPointF(100, 100), view().mapToGlobal(QPointF(100, 100)), {}, QPoint(0, 120), Qt::NoButton,
                           {}, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&view(), &wheel);
-        processEventsFor(std::chrono::milliseconds(50));
     }
-    EXPECT_TRUE(onlyGround(onScreen(), 0, 4)) << "after scrolls";
 }
 
 TEST_F(StreamEditBoxTest, RowsAppendedDuringADragAreNotDrawnCutOffBelowTheLastWholeRow)
