@@ -161,10 +161,17 @@ EditCaret::Pos EditCaret::redo()
 
 EditCaret::Pos EditCaret::replace(Pos from, Pos to, std::u16string_view text, EditKind kind)
 {
-    TextEdit edit{from, store_.text(from, to), {}, anchor_, position_, 0};
+    // An edit larger than the history can hold (the deletion of hours of stream) ends the
+    // history, and its text is not copied for it.
+    const bool kept = EditHistory::canHold(static_cast<std::size_t>(to - from) + text.size());
+    TextEdit edit{from, kept ? store_.text(from, to) : std::u16string(), {}, anchor_, position_, 0};
     const Pos end = store_.replace(from, to, text);
-    edit.inserted = store_.text(from, end);
     set(store_.isStop(end) ? end : store_.stopAfter(end), false);
+    if (!kept) {
+        history_.clear();
+        return from;
+    }
+    edit.inserted = store_.text(from, end);
     edit.caretAfter = position_;
     if (!edit.removed.empty() || !edit.inserted.empty())
         history_.record(std::move(edit), kind);

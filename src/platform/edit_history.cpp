@@ -10,7 +10,7 @@ void EditHistory::record(TextEdit edit, EditKind kind)
         done_.push_back(std::move(edit));
     }
     lastKind_ = kind;
-    while (!done_.empty() && (done_.size() > kMaxSteps || held_ > kMaxHeldUnits)) {
+    while (!done_.empty() && (done_.size() > kMaxSteps || !canHold(held_))) {
         held_ -= unitsOf(done_.front());
         done_.pop_front();
     }

@@ -30,6 +30,8 @@ public:
     static constexpr std::size_t kMaxSteps = 1000;
     static constexpr std::size_t kMaxHeldUnits = std::size_t(16) << 20;
 
+    // Whether an edit of that many code units (taken out and put in) fits the bound at all.
+    static bool canHold(std::size_t units) { return units <= kMaxHeldUnits; }
     // A new edit: the steps undone so far can no longer be redone.
     void record(TextEdit edit, EditKind kind);
     bool canUndo() const { return !done_.empty(); }
