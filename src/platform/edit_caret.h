@@ -54,7 +54,6 @@ public:
     Pos redo();
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
-    const EditHistory& history() const { return history_; }
 
     // The stream's append, not an edit of the user: the caret goes to the end and the text goes
     // in there.

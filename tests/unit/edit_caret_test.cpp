@@ -228,7 +228,6 @@ TEST_F(EditCaretTest, AnEditLargerThanTheHistoryCanHoldEndsTheHistory)
     caret.eraseSelection();   // hours of stream
     EXPECT_TRUE(text().empty());
     EXPECT_FALSE(caret.canUndo());
-    EXPECT_EQ(caret.history().heldUnits(), 0u);
     caret.type(u"again");
     caret.undo();
     EXPECT_TRUE(text().empty()) << "what comes after is undone as before";
