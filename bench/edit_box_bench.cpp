@@ -69,6 +69,7 @@ void paintView(benchmark::State& state, const std::string& text)
     Box b;
     for (int i = 0; i < 100; ++i)
         b.box.appendText(text);
+    b.box.setSelectionStart(0);   // the view follows the appends now (it would with the next repaint), at the start
     QImage image(b.box.viewport()->size(), QImage::Format_ARGB32_Premultiplied);   // as a window's backing store
     for (auto _ : state) {
         b.box.viewport()->render(&image);

@@ -114,39 +114,67 @@ void EditCaret::selectWordAt(Pos p)
     set(end, true);
 }
 
-EditCaret::Pos EditCaret::type(std::u16string_view text)
+EditCaret::Pos EditCaret::type(std::u16string_view text, EditKind kind)
 {
-    const Pos from = selectionStart();
-    if (hasSelection())
-        store_.remove(from, selectionEnd());
-    set(store_.insert(from, text), false);
-    return from;
+    return replace(selectionStart(), selectionEnd(), text, kind);
 }
 
 EditCaret::Pos EditCaret::eraseBack(bool word)
 {
     if (hasSelection())
         return eraseSelection();
-    const Pos from = word ? wordStop(position_, false) : store_.stopBefore(position_);
-    store_.remove(from, position_);
-    set(from, false);
-    return from;
+    return replace(word ? wordStop(position_, false) : store_.stopBefore(position_), position_, {}, EditKind::ErasingBack);
 }
 
 EditCaret::Pos EditCaret::eraseForward(bool word)
 {
     if (hasSelection())
         return eraseSelection();
-    store_.remove(position_, word ? wordStop(position_, true) : store_.stopAfter(position_));
-    set(position_, false);
-    return position_;
+    return replace(position_, word ? wordStop(position_, true) : store_.stopAfter(position_), {}, EditKind::ErasingForward);
 }
 
 EditCaret::Pos EditCaret::eraseSelection()
 {
-    const Pos from = selectionStart();
-    store_.remove(from, selectionEnd());
-    set(from, false);
+    return replace(selectionStart(), selectionEnd(), {}, EditKind::Single);
+}
+
+EditCaret::Pos EditCaret::undo()
+{
+    const TextEdit* edit = history_.undo();
+    if (edit == nullptr)
+        return -1;
+    store_.replace(edit->at, edit->at + static_cast<Pos>(edit->inserted.size()), edit->removed);
+    anchor_ = edit->anchorBefore;
+    set(edit->caretBefore, true);
+    return std::min(edit->at, selectionStart());
+}
+
+EditCaret::Pos EditCaret::redo()
+{
+    const TextEdit* edit = history_.redo();
+    if (edit == nullptr)
+        return -1;
+    store_.replace(edit->at, edit->at + static_cast<Pos>(edit->removed.size()), edit->inserted);
+    set(edit->caretAfter, false);
+    return edit->at;
+}
+
+EditCaret::Pos EditCaret::replace(Pos from, Pos to, std::u16string_view text, EditKind kind)
+{
+    // An edit larger than the history can hold (the deletion of hours of stream) ends the
+    // history, and its text is not copied for it.
+    const bool kept = EditHistory::canHold(static_cast<std::size_t>(to - from) + text.size());
+    TextEdit edit{from, kept ? store_.text(from, to) : std::u16string(), {}, anchor_, position_, 0};
+    const Pos end = store_.replace(from, to, text);
+    set(store_.isStop(end) ? end : store_.stopAfter(end), false);
+    if (!kept) {
+        history_.clear();
+        return from;
+    }
+    edit.inserted = store_.text(from, end);
+    edit.caretAfter = position_;
+    if (!edit.removed.empty() || !edit.inserted.empty())
+        history_.record(std::move(edit), kind);
     return from;
 }
 
@@ -161,6 +189,7 @@ EditCaret::Pos EditCaret::appendAtEnd(std::string_view latin1)
 void EditCaret::reset()
 {
     set(0, false);
+    history_.clear();
 }
 
 EditCaret::Pos EditCaret::wordStop(Pos from, bool forward) const

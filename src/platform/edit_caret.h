@@ -1,6 +1,9 @@
 #pragma once
 // The caret and selection of a multi-line edit box, over the box's TextStore, and what a user's
-// keys do to them and to the text. The selection runs from the anchor to the caret.
+// keys do to them and to the text, with the undo history of those edits. The selection runs from
+// the anchor to the caret. An edit that joins two lone surrogate halves into a pair leaves the
+// caret after the pair, never inside it.
+#include "platform/edit_history.h"
 #include "platform/text_store.h"
 
 #include <algorithm>
@@ -38,21 +41,34 @@ public:
     // The run of blanks or of other characters around p, within its line (a double click).
     void selectWordAt(Pos p);
 
-    // Edits. Each returns the first position whose text changed.
-    Pos type(std::u16string_view text);   // replaces the selection
+    // Edits, each recorded for undo. Each returns the first position whose text changed.
+    // Replaces the selection; typing goes on in the step of the typing before it, a paste or an
+    // Enter (kind Single) is a step of its own.
+    Pos type(std::u16string_view text, EditKind kind = EditKind::Typing);
     Pos eraseBack(bool word);             // Backspace; the word before with `word`
     Pos eraseForward(bool word);          // Delete; to the next word with `word`
     Pos eraseSelection();
-    // The stream's append: the caret goes to the end and the text goes in there.
+    // Takes back the last step (the caret and selection as they were before it) or makes the
+    // last step taken back again; -1 when there is none.
+    Pos undo();
+    Pos redo();
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+
+    // The stream's append, not an edit of the user: the caret goes to the end and the text goes
+    // in there.
     Pos appendAtEnd(std::string_view latin1);
-    // The text was replaced as a whole: the caret goes to its start.
+    // The text was replaced as a whole: the caret goes to its start and the undo history ends.
     void reset();
 
 private:
     Pos wordStop(Pos from, bool forward) const;
+    // The one way the user's edits change the text: [from, to) (stops) becomes the text.
+    Pos replace(Pos from, Pos to, std::u16string_view text, EditKind kind);
     void set(Pos p, bool select, bool endOfRow = false);
 
     TextStore& store_;
+    EditHistory history_;
     Pos position_ = 0;
     Pos anchor_ = 0;
     bool endOfRow_ = false;

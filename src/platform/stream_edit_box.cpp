@@ -20,6 +20,10 @@ namespace {
 constexpr int kMargin = 4;      // between the frame and the text, as a document margin
 constexpr int kCaretWidth = 1;
 constexpr int kFillStrip = 32;
+// A drag held above or below the rows scrolls a step each interval, more rows a step the further
+// out the pointer is: at d pixels about d * d / 5 rows a second, as text boxes on this desktop do.
+constexpr int kDragScrollInterval = 50;   // ms
+constexpr int64_t kDragScrollDivisor = 98;
 
 struct KeyMove {
     QKeySequence::StandardKey key;
@@ -104,7 +108,7 @@ void StreamEditBox::setText(const QString& text)
     store_.clear();
     store_.insert(0, utf16(text));
     caret_.reset();
-    changed(0, false);
+    changed(0);
 }
 
 void StreamEditBox::appendText(std::string_view latin1)
@@ -114,19 +118,21 @@ void StreamEditBox::appendText(std::string_view latin1)
     // Where the caret or selection was is painted again too: both go to the end.
     const Pos before = caret_.selectionStart();
     const Pos from = caret_.appendAtEnd(latin1);
-    changed(std::min(before, from), true);
+    changed(std::min(before, from), Follow::Paced);
 }
 
 void StreamEditBox::setSelectionStart(qint64 position)
 {
     const Pos before = caret_.selectionStart();
     caret_.placeAt(position < 0 ? store_.size() : position, false);
-    changed(std::min(before, caret_.position()), false);
+    changed(std::min(before, caret_.position()));
 }
 
 QRect StreamEditBox::caretRect() const
 {
     const int64_t row = caret_.row();
+    if (row >= rowsShown_)
+        return {};
     const int x = kMargin + static_cast<int>(std::lround(double(store_.xIn(row, caret_.position())) / CharWidths::kUnit));
     return {x, rowTop(row), kCaretWidth, rowHeight_};
 }
@@ -139,8 +145,10 @@ void StreamEditBox::paintEvent(QPaintEvent* event)
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     tiles_.prepare(textFont_, palette().color(group, QPalette::Text), palette().color(group, QPalette::Base), rowHeight_,
                    ascent_);
-    const int64_t first = std::max<int64_t>(0, rowAtY(area.top()));
-    const int64_t last = std::min(store_.rowCount() - 1, rowAtY(area.bottom()));
+    // Nothing is drawn into the margin above the rows (a scroll moves the rows only), and no row
+    // the view has not followed yet.
+    const int64_t first = std::max(topRow_, rowAtY(area.top()));
+    const int64_t last = std::min({store_.rowCount(), rowsShown_, rowAtY(area.bottom()) + 1}) - 1;
     // Rows drawn from tiles bring their own ground: the rest of the area is filled.
     if (tiles_.usable() && first <= last) {
         fillGround(painter, QRect(area.left(), area.top(), area.width(), rowTop(first) - area.top()));
@@ -151,7 +159,7 @@ void StreamEditBox::paintEvent(QPaintEvent* event)
     }
     for (int64_t row = first; row <= last; ++row)
         paintRow(painter, row);
-    if (caretOn_ && hasFocus())
+    if (caretOn_ && hasFocus() && caret_.row() >= topRow_)
         painter.fillRect(caretRect(), palette().color(QPalette::Text));
 }
 
@@ -235,7 +243,7 @@ void StreamEditBox::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     applyWidth();
-    changed(0, false);
+    changed(0);
 }
 
 void StreamEditBox::showEvent(QShowEvent* event)
@@ -251,6 +259,7 @@ void StreamEditBox::hideEvent(QHideEvent* event)
     QAbstractScrollArea::hideEvent(event);
     syncTimer_.stop();
     blinkTimer_.stop();
+    dragScrollTimer_.stop();
 }
 
 void StreamEditBox::changeEvent(QEvent* event)
@@ -260,7 +269,7 @@ void StreamEditBox::changeEvent(QEvent* event)
         applyFont();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         applyWidth();   // a style may give the scroll bar another width
-        changed(0, false);
+        changed(0);
     }
 }
 
@@ -289,22 +298,30 @@ void StreamEditBox::keyPressEvent(QKeyEvent* event)
 
 bool StreamEditBox::keyMovesCaret(QKeyEvent* event)
 {
-    const Pos before = caret_.selectionStart();
     if (event->matches(QKeySequence::SelectAll)) {
-        caret_.selectAll();
-    } else {
-        const auto* found = std::find_if(std::begin(kKeyMoves), std::end(kKeyMoves),
-                                         [&](const KeyMove& k) { return event->matches(k.key); });
-        if (found == std::end(kKeyMoves))
-            return false;
-        caret_.move(found->move, found->select, rowsInView());
+        selectAll();
+        return true;
     }
-    changed(std::min(before, caret_.selectionStart()), false);
+    const auto* found = std::find_if(std::begin(kKeyMoves), std::end(kKeyMoves),
+                                     [&](const KeyMove& k) { return event->matches(k.key); });
+    if (found == std::end(kKeyMoves))
+        return false;
+    const Pos before = caret_.selectionStart();
+    caret_.move(found->move, found->select, rowsInView());
+    changed(std::min(before, caret_.selectionStart()));
     return true;
 }
 
 bool StreamEditBox::keyEdits(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Undo)) {
+        takeHistoryStep(&EditCaret::undo);
+        return true;
+    }
+    if (isRedo(event)) {
+        takeHistoryStep(&EditCaret::redo);
+        return true;
+    }
     if (event->matches(QKeySequence::Copy)) {
         copy();
         return true;
@@ -327,20 +344,28 @@ bool StreamEditBox::keyEdits(QKeyEvent* event)
         from = caret_.eraseForward(false);
     } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
                && !(event->modifiers() & Qt::ControlModifier)) {
-        from = caret_.type(u"\r\n");
+        from = caret_.type(u"\r\n", EditKind::Single);
     } else if (printable(event->text()) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         from = caret_.type(utf16(event->text()));
     } else {
         return false;
     }
-    changed(from, false);
+    changed(from);
     return true;
+}
+
+bool StreamEditBox::isRedo(const QKeyEvent* event)
+{
+    // Both of the desktop's redo keys, whichever the platform's key table names.
+    const QKeyCombination key = event->keyCombination();
+    return event->matches(QKeySequence::Redo) || key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)
+        || key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
 }
 
 void StreamEditBox::inputMethodEvent(QInputMethodEvent* event)
 {
     if (!event->commitString().isEmpty())
-        changed(caret_.type(utf16(event->commitString())), false);
+        changed(caret_.type(utf16(event->commitString())));
     event->accept();
 }
 
@@ -356,24 +381,34 @@ QVariant StreamEditBox::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void StreamEditBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
+    const QPoint point = event->position().toPoint();
+    const Pos before = caret_.selectionStart();
+    if (event->button() == Qt::LeftButton) {
+        caret_.placeAt(rowAtY(point.y()), xAt(point.x()), event->modifiers() & Qt::ShiftModifier);
+        dragging_ = true;
+        dragPoint_ = point;
+        changed(std::min(before, caret_.selectionStart()));
         return;
     }
-    const Pos before = caret_.selectionStart();
-    caret_.placeAt(rowAtY(event->position().toPoint().y()), xAt(event->position().toPoint().x()),
-                   event->modifiers() & Qt::ShiftModifier);
-    dragging_ = true;
-    changed(std::min(before, caret_.selectionStart()), false);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        // The X11 way: the primary selection goes in where the middle button was pressed.
+        const QString text = clipboard->text(QClipboard::Selection);
+        if (!text.isEmpty()) {
+            caret_.placeAt(rowAtY(point.y()), xAt(point.x()), false);
+            changed(std::min(before, caret_.type(utf16(text), EditKind::Single)));
+            return;
+        }
+    }
+    QAbstractScrollArea::mousePressEvent(event);
 }
 
 void StreamEditBox::mouseMoveEvent(QMouseEvent* event)
 {
     if (!dragging_)
         return;
-    const Pos before = caret_.selectionStart();
-    caret_.placeAt(rowAtY(event->position().toPoint().y()), xAt(event->position().toPoint().x()), true);
-    changed(std::min(before, caret_.selectionStart()), false);
+    dragPoint_ = event->position().toPoint();
+    dragTo(dragPoint_);
 }
 
 void StreamEditBox::mouseReleaseEvent(QMouseEvent* event)
@@ -383,9 +418,43 @@ void StreamEditBox::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     dragging_ = false;
+    dragScrollTimer_.stop();
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (caret_.hasSelection() && clipboard->supportsSelection())
         clipboard->setText(QString::fromStdU16String(caret_.selectedText()), QClipboard::Selection);
+}
+
+void StreamEditBox::dragTo(QPoint point)
+{
+    const int64_t lastInView = std::max(topRow_, std::min(topRow_ + rowsInView(), store_.rowCount()) - 1);
+    const Pos before = caret_.selectionStart();
+    caret_.placeAt(std::clamp(rowAtY(point.y()), topRow_, lastInView), xAt(point.x()), true);
+    changed(std::min(before, caret_.selectionStart()));
+    if (dragDistance() != 0) {
+        if (!dragScrollTimer_.isActive())
+            dragScrollTimer_.start(kDragScrollInterval, this);
+    } else {
+        dragScrollTimer_.stop();
+    }
+}
+
+int StreamEditBox::dragDistance() const
+{
+    const int above = kMargin - dragPoint_.y();
+    const int below = dragPoint_.y() + 1 - (kMargin + rowsInView() * rowHeight_);
+    return above > 0 ? -above : std::max(below, 0);
+}
+
+void StreamEditBox::dragScroll()
+{
+    const int distance = dragDistance();
+    if (!dragging_ || distance == 0) {
+        dragScrollTimer_.stop();
+        return;
+    }
+    const int64_t rows = std::max<int64_t>(1, int64_t(distance) * distance / kDragScrollDivisor);
+    bar_->setValue(static_cast<int>(std::clamp<int64_t>(topRow_ + (distance < 0 ? -rows : rows), 0, bar_->maximum())));
+    dragTo(dragPoint_);
 }
 
 void StreamEditBox::mouseDoubleClickEvent(QMouseEvent* event)
@@ -397,27 +466,29 @@ void StreamEditBox::mouseDoubleClickEvent(QMouseEvent* event)
     const Pos before = caret_.selectionStart();
     const int64_t row = std::clamp<int64_t>(rowAtY(event->position().toPoint().y()), 0, store_.rowCount() - 1);
     caret_.selectWordAt(store_.stopAt(row, xAt(event->position().toPoint().x())));
-    changed(std::min(before, caret_.selectionStart()), false);
+    changed(std::min(before, caret_.selectionStart()));
 }
 
 void StreamEditBox::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     const bool selected = caret_.hasSelection();
+    menu.addAction(QStringLiteral("撤销(&U)"), this, [this] { takeHistoryStep(&EditCaret::undo); })
+        ->setEnabled(caret_.canUndo());
+    menu.addAction(QStringLiteral("重做(&R)"), this, [this] { takeHistoryStep(&EditCaret::redo); })
+        ->setEnabled(caret_.canRedo());
+    menu.addSeparator();
     menu.addAction(QStringLiteral("剪切(&T)"), this, [this] {
         copy();
-        changed(caret_.eraseSelection(), false);
+        changed(caret_.eraseSelection());
     })->setEnabled(selected);
     menu.addAction(QStringLiteral("复制(&C)"), this, [this] { copy(); })->setEnabled(selected);
     menu.addAction(QStringLiteral("粘贴(&P)"), this, [this] { paste(); })
         ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-    menu.addAction(QStringLiteral("删除(&D)"), this, [this] { changed(caret_.eraseSelection(), false); })
+    menu.addAction(QStringLiteral("删除(&D)"), this, [this] { changed(caret_.eraseSelection()); })
         ->setEnabled(selected);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("全选(&A)"), this, [this] {
-        caret_.selectAll();
-        changed(0, false);
-    })->setEnabled(store_.size() > 0);
+    menu.addAction(QStringLiteral("全选(&A)"), this, [this] { selectAll(); })->setEnabled(store_.size() > 0);
     menu.exec(event->globalPos());
 }
 
@@ -425,6 +496,8 @@ void StreamEditBox::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == syncTimer_.timerId()) {
         sync();
+    } else if (event->timerId() == dragScrollTimer_.timerId()) {
+        dragScroll();
     } else if (event->timerId() == blinkTimer_.timerId()) {
         caretOn_ = !caretOn_;
         updateCaret();
@@ -496,13 +569,15 @@ int64_t StreamEditBox::xAt(int x) const
     return int64_t(x - kMargin) * CharWidths::kUnit;
 }
 
-void StreamEditBox::changed(Pos from, bool paced)
+void StreamEditBox::changed(Pos from, Follow follow)
 {
     dirtyFrom_ = dirtyFrom_ < 0 ? from : std::min(dirtyFrom_, from);
-    caretToView_ = true;
+    if (follow != Follow::KeepView)
+        caretToView_ = true;
+    appended_ = appended_ || follow == Follow::Paced;
     if (!isVisible())
         return;   // showing the box brings it up to date
-    if (!paced) {
+    if (follow != Follow::Paced) {
         sync();
         restartBlink();
         return;
@@ -518,9 +593,13 @@ void StreamEditBox::sync()
 {
     syncTimer_.stop();
     sinceSync_.restart();
+    rowsShown_ = store_.rowCount();
     const int page = rowsInView();
     const int64_t lastTop = std::clamp<int64_t>(store_.rowCount() - page, 0, INT_MAX);
-    int64_t top = std::min(topRow_, lastTop);
+    // A view at the end stays at the end while text is appended, also when the user moved the
+    // caret meanwhile (a drag): rows the stream adds are not left below the last whole row.
+    int64_t top = appended_ && topRow_ >= bar_->maximum() ? lastTop : std::min(topRow_, lastTop);
+    appended_ = false;
     if (caretToView_) {
         const int64_t row = caret_.row();
         top = std::min(std::clamp(top, row - page + 1, row), lastTop);
@@ -545,7 +624,22 @@ void StreamEditBox::paste()
 {
     const QString text = QGuiApplication::clipboard()->text();
     if (!text.isEmpty())
-        changed(caret_.type(utf16(text)), false);
+        changed(caret_.type(utf16(text), EditKind::Single));
+}
+
+void StreamEditBox::takeHistoryStep(Pos (EditCaret::*step)())
+{
+    const Pos before = caret_.selectionStart();
+    const Pos from = (caret_.*step)();
+    if (from >= 0)
+        changed(std::min(before, from));
+}
+
+void StreamEditBox::selectAll()
+{
+    // As a text box: everything selected, the view left where it is.
+    caret_.selectAll();
+    changed(0, Follow::KeepView);
 }
 
 void StreamEditBox::restartBlink()

@@ -5,9 +5,11 @@
 //
 // Appends are paced with the window: the text goes into the store at once, but the scroll bar,
 // the view and the repaint follow at most once per repaint interval, and then only the rows that
-// changed are painted (the rows already on screen move by a blit when the view scrolls). While
-// the box is hidden an append is the store's append alone; the view follows once, when the box
-// is shown again.
+// changed are painted (the rows already on screen move by a blit when the view scrolls). Until
+// the view has followed, rows an append added are not painted: a repaint in between (the user's
+// own doing, the caret's blink) would show them cut off below the last whole row. While the box
+// is hidden an append is the store's append alone; the view follows once, when the box is shown
+// again.
 #include "platform/char_widths.h"
 #include "platform/edit_caret.h"
 #include "platform/glyph_tiles.h"
@@ -34,7 +36,8 @@ public:
     // The caret at a position, shown; -1 is the end of the text.
     void setSelectionStart(qint64 position);
     qint64 caretPosition() const { return caret_.position(); }
-    // The caret's rectangle in the viewport.
+    // The caret's rectangle in the viewport; empty while its row is one the view has not
+    // followed yet.
     QRect caretRect() const;
     const TextStore& store() const { return store_; }
 
@@ -71,15 +74,26 @@ private:
     void fillGround(QPainter& painter, const QRect& area) const;
     void paintRow(QPainter& painter, int64_t row);
 
-    // Text, caret or selection changed from `from` on: shown now (the user's own doing) or
-    // paced (appends).
-    void changed(Pos from, bool paced);
+    enum class Follow { Now, Paced, KeepView };
+    // Text, caret or selection changed from `from` on: shown now with the caret in view (the
+    // user's own doing), paced (appends), or now with the view left where it is (select all).
+    void changed(Pos from, Follow follow = Follow::Now);
     // Brings scroll bar, view and screen up to the store.
     void sync();
     bool keyMovesCaret(QKeyEvent* event);
     bool keyEdits(QKeyEvent* event);
+    static bool isRedo(const QKeyEvent* event);
+    // Undo or redo (EditCaret::undo, EditCaret::redo), shown.
+    void takeHistoryStep(Pos (EditCaret::*step)());
     void copy() const;
     void paste();
+    void selectAll();
+    // A drag's end of the selection to the point, kept to the rows in view; while the pointer is
+    // above or below the rows, the view scrolls on its own (dragScroll).
+    void dragTo(QPoint point);
+    // How far the drag's pointer is above (< 0) or below (> 0) the rows in view, in pixels.
+    int dragDistance() const;
+    void dragScroll();
     void restartBlink();
     void updateCaret();
 
@@ -96,10 +110,14 @@ private:
 
     Pos dirtyFrom_ = -1;        // first position changed since the last sync, or -1
     bool caretToView_ = false;  // the next sync scrolls the caret's row into view
+    bool appended_ = false;     // the next sync brings appended text
     QBasicTimer syncTimer_;
     QElapsedTimer sinceSync_;
     QBasicTimer blinkTimer_;
     bool caretOn_ = false;
     bool dragging_ = false;
+    QPoint dragPoint_;          // where the pointer of a drag is
+    QBasicTimer dragScrollTimer_;
     int64_t topRow_ = 0;
+    int64_t rowsShown_ = 1;     // the store's rows when the view last followed it
 };

@@ -139,14 +139,44 @@ void TextStore::append(std::string_view latin1)
     rewrapFrom(lastRow, oldSize);
 }
 
-TextStore::Pos TextStore::insert(Pos p, std::u16string_view raw)
+TextStore::Pos TextStore::insert(Pos p, std::u16string_view text)
 {
     p = std::clamp<Pos>(p, 0, size_);
     if (!isStop(p))
         --p;
-    const std::u16string added = normalised(raw);
-    if (added.empty())
-        return p;
+    return replace(p, p, text);
+}
+
+void TextStore::remove(Pos from, Pos to)
+{
+    from = std::clamp<Pos>(from, 0, size_);
+    to = std::clamp<Pos>(to, 0, size_);
+    if (!isStop(from))
+        --from;
+    if (!isStop(to))
+        ++to;
+    if (from < to)
+        replace(from, to, {});
+}
+
+TextStore::Pos TextStore::replace(Pos from, Pos to, std::u16string_view text)
+{
+    from = std::clamp<Pos>(from, 0, size_);
+    to = std::clamp<Pos>(to, from, size_);
+    if (insideLineBreak(from))
+        --from;
+    if (insideLineBreak(to))
+        ++to;
+    if (from < to)
+        removeRange(from, to);
+    const std::u16string added = normalised(text);
+    if (!added.empty())
+        insertAt(from, added);
+    return from + static_cast<Pos>(added.size());
+}
+
+void TextStore::insertAt(Pos p, const std::u16string& added)
+{
     const auto length = static_cast<Pos>(added.size());
     const int64_t row = rowOf(p);
     std::size_t b = blockOf(p);
@@ -163,19 +193,10 @@ TextStore::Pos TextStore::insert(Pos p, std::u16string_view raw)
         rows.push_back(starts_[b] + r + (r > offset ? length : 0));
     replaceBlocks(b, b, content, rows);
     rewrapFrom(std::max<int64_t>(row - 1, 0), p + length);
-    return p + length;
 }
 
-void TextStore::remove(Pos from, Pos to)
+void TextStore::removeRange(Pos from, Pos to)
 {
-    from = std::clamp<Pos>(from, 0, size_);
-    to = std::clamp<Pos>(to, 0, size_);
-    if (!isStop(from))
-        --from;
-    if (!isStop(to))
-        ++to;
-    if (from >= to)
-        return;
     const int64_t row = rowOf(from);
     const std::size_t first = blockOf(from);
     const std::size_t last = blockOf(to - 1);
@@ -206,6 +227,11 @@ void TextStore::clear()
     breaksBefore_ = {};
     rowsBefore_ = {};
     refresh(0);
+}
+
+bool TextStore::insideLineBreak(Pos p) const
+{
+    return p > 0 && p < size_ && at(p - 1) == u'\r' && at(p) == u'\n';
 }
 
 bool TextStore::isStop(Pos p) const

@@ -10,9 +10,11 @@
 // running totals over the blocks find a position, line or row by binary search. Positions count
 // UTF-16 code units from 0, as Qt's strings do.
 //
-// Line breaks are CR LF: a CR, LF or CR LF handed to append or insert is stored as one CR LF.
-// A caret never stands inside a line break or inside a surrogate pair; positions given in there
-// are moved to the stop before (insert, start of a removal) or after (end of a removal).
+// Line breaks are CR LF: a CR, LF or CR LF handed to append, insert or replace is stored as one
+// CR LF. A caret never stands inside a line break or inside a surrogate pair; positions given in
+// there are moved to the stop before (insert, start of a removal) or after (end of a removal).
+// Only replace works exactly where it is told (inside a line break excepted): undo puts back
+// what an edit took even where that edit had joined two lone halves into a pair.
 #include "platform/char_widths.h"
 
 #include <cstddef>
@@ -36,6 +38,8 @@ public:
     // Returns the position just after the inserted text.
     Pos insert(Pos p, std::u16string_view text);
     void remove(Pos from, Pos to);
+    // Replaces [from, to) by the text, exactly there; returns the position just after the text.
+    Pos replace(Pos from, Pos to, std::u16string_view text);
     void clear();
 
     bool isStop(Pos p) const;
@@ -77,6 +81,10 @@ private:
     };
 
     std::size_t blockOf(Pos p) const;
+    bool insideLineBreak(Pos p) const;
+    // Exactly at p / over [from, to), both within the text; `text` already has CR LF breaks.
+    void insertAt(Pos p, const std::u16string& text);
+    void removeRange(Pos from, Pos to);
     void refresh(std::size_t from);
     // Replaces blocks [first, last] by `content`, cut into blocks; `rows` (absolute, ascending)
     // are the row starts that stay in that stretch.

@@ -1,15 +1,19 @@
-// The hex page's edit box in the real window: clipboard, typing, mouse, scrolling, the end kept
-// in view while text is appended, appends while the page is hidden, what is painted, and 清除.
+// The hex page's edit box in the real window: clipboard, typing, undo and redo, mouse, a held
+// drag, middle click, scrolling, the end kept in view while text is appended, appends while the
+// page is hidden, what is painted (and what is not: the top margin, rows not yet followed), 清除.
 #include "platform/stream_edit_box.h"
 #include "window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QPainter>
 #include <random>
 
@@ -47,18 +51,57 @@ protected:
         showPageOf("编辑框十六进制");
         box().setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
+        rowHeight = box().caretRect().height();
+        ASSERT_GT(rowHeight, 0);
     }
     StreamEditBox& box() { return unit<StreamEditBox>("编辑框十六进制"); }
     QWidget& view() { return *box().viewport(); }
     bool caretInView() { return view().rect().contains(box().caretRect()); }
+    int rowHeight = 0;
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(&box(), key, modifiers); }
     void appendLines(int count)
     {
         for (int i = 0; i < count; ++i)
             box().appendText(kFrameLine);
     }
-    // The start of the viewport row that shows the caret, as the user sees it.
-    QPoint rowPoint(int row, int x) { return {x, 4 + row * box().caretRect().height() + 2}; }
+    // A point in a row of the viewport, as the user sees it.
+    QPoint rowPoint(int row, int x) { return {x, 4 + row * rowHeight + 2}; }
+    // Just below the last whole row in view.
+    int rowsBottom() { return 4 + (view().height() - 4) / rowHeight * rowHeight; }
+    // Opens the box's context menu with the mouse and picks the item that starts with `item`;
+    // false when the menu has no such item or it is disabled.
+    bool pickFromContextMenu(const QString& item)
+    {
+        bool picked = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text().startsWith(item) && action->isEnabled()) {
+                    picked = true;
+                    action->trigger();
+                }
+            }
+            menu->close();
+        });
+        const QPoint at(20, 20);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view().mapToGlobal(at));
+        QCoreApplication::sendEvent(&view(), &event);
+        return picked;
+    }
+    // Rows [top, bottom) of an image of the viewport hold nothing but the box's ground.
+    bool onlyGround(const QImage& image, int top, int bottom)
+    {
+        const QRgb ground = box().palette().color(QPalette::Base).rgb();
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != ground)
+                    return false;
+            }
+        }
+        return true;
+    }
 };
 
 TEST_F(StreamEditBoxTest, SelectAllAndCopyGiveExactlyTheTextWithItsLineBreaks)
@@ -136,7 +179,6 @@ TEST_F(StreamEditBoxTest, AnAppendPaintsTheRowsThatChangedAndMovesTheRest)
     appendLines(1);
     ASSERT_TRUE(waitUntil([&] { return recorder.paints > 0 && caretInView(); }));
     processEventsFor(std::chrono::milliseconds(100));
-    const int rowHeight = box().caretRect().height();
     EXPECT_LE(recorder.painted.boundingRect().height(), 4 * rowHeight) << "rows already shown are moved, not drawn again";
     EXPECT_GE(recorder.painted.boundingRect().bottom(), view().height() - 1);
 }
@@ -187,7 +229,6 @@ TEST_F(StreamEditBoxTest, RowsLookAsQtDrawsEachCharacterAtItsPlace)
     font.setKerning(false);
     const QFontMetricsF metrics(font);
     const TextStore& store = box().store();
-    const int rowHeight = box().caretRect().height();
     {
         QPainter painter(&expected);
         painter.setFont(font);
@@ -219,7 +260,7 @@ TEST_F(StreamEditBoxTest, RandomKeysPastesAndAppendsKeepTheBoxWhole)
     std::mt19937 rng(3);
     const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End,
                             Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return,
-                            Qt::Key_A, Qt::Key_X, Qt::Key_V, Qt::Key_Space, Qt::Key_5};
+                            Qt::Key_A, Qt::Key_X, Qt::Key_V, Qt::Key_Z, Qt::Key_Y, Qt::Key_Space, Qt::Key_5};
     const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
                                                Qt::ControlModifier | Qt::ShiftModifier};
     auto randomText = [&] {
@@ -288,6 +329,219 @@ TEST_F(StreamEditBoxTest, ClearEmptiesTheBox)
     EXPECT_EQ(box().store().rowCount(), 1);
     EXPECT_EQ(box().verticalScrollBar()->maximum(), 0);
     EXPECT_LT(box().store().memoryBytes(), 4096u) << "the text is let go";
+}
+
+TEST_F(StreamEditBoxTest, UndoAndRedoTakeBackTheUsersEditsFromTheKeysAndTheContextMenu)
+{
+    QTest::keyClicks(&box(), "hello world");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box().text(), "") << "the typing is one step";
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(box().text(), "hello world");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(box().text(), "hello world");
+
+    key(Qt::Key_Return);
+    QTest::keyClicks(&box(), "5A 5B");
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Right, Qt::ControlModifier);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    key(Qt::Key_X, Qt::ControlModifier);   // cuts "world"
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(box().text(), "hello \r\n5A world");
+
+    const char* const undone[] = {"hello \r\n5A ", "hello world\r\n5A ", "hello world\r\n5A 5B", "hello world\r\n",
+                                  "hello world", ""};
+    for (std::size_t i = 0; i < std::size(undone); ++i) {
+        if (i % 2 == 0)
+            key(Qt::Key_Z, Qt::ControlModifier);
+        else
+            EXPECT_TRUE(pickFromContextMenu("撤销")) << i;
+        EXPECT_EQ(box().text(), undone[i]) << i;
+        EXPECT_TRUE(caretInView()) << i;
+    }
+    EXPECT_FALSE(pickFromContextMenu("撤销")) << "nothing left to undo";
+    EXPECT_TRUE(pickFromContextMenu("重做"));
+    EXPECT_EQ(box().text(), "hello world");
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(box().text(), "hello \r\n5A world");
+    EXPECT_FALSE(pickFromContextMenu("重做")) << "nothing left to redo";
+}
+
+TEST_F(StreamEditBoxTest, AppendsAreNotUndoneAndClearEndsTheUndoHistory)
+{
+    const QString line = QString::fromLatin1(kFrameLine.c_str());
+    box().setText("top line\r\n");
+    appendLines(3);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(&box(), "AB");   // above what was appended
+    key(Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&box(), "xy");   // at the end, and then appends after it
+    appendLines(2);
+    const QString edited = "ABtop line\r\n" + line.repeated(3) + "xy" + line.repeated(2);
+    ASSERT_EQ(box().text(), edited);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box().text(), "ABtop line\r\n" + line.repeated(5));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box().text(), "top line\r\n" + line.repeated(5));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box().text(), "top line\r\n" + line.repeated(5)) << "neither the appends nor the text set are undone";
+    key(Qt::Key_Y, Qt::ControlModifier);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(box().text(), edited);
+
+    click("按钮13");
+    EXPECT_EQ(box().text(), "");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box().text(), "");
+    EXPECT_FALSE(pickFromContextMenu("撤销"));
+}
+
+TEST_F(StreamEditBoxTest, ADragHeldBelowOrAboveTheRowsKeepsScrollingAndSelecting)
+{
+    appendLines(300);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    QScrollBar& bar = *box().verticalScrollBar();
+    QTest::mousePress(&view(), Qt::LeftButton, {}, rowPoint(2, 30));
+    const qint64 anchor = box().caretPosition();
+    auto selected = [&] {
+        key(Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text();
+    };
+
+    QTest::mouseMove(&view(), QPoint(30, view().height() + 10));
+    ASSERT_TRUE(waitUntil([&] { return bar.value() >= 10; })) << "the view scrolls on while the drag is held below";
+    const int below = bar.value();
+    EXPECT_TRUE(waitUntil([&] { return bar.value() >= below + 10; })) << "and keeps on";
+    EXPECT_TRUE(caretInView());
+    EXPECT_EQ(selected(), box().text().mid(anchor, box().caretPosition() - anchor));
+
+    QTest::mouseMove(&view(), QPoint(30, -10));
+    EXPECT_TRUE(waitUntil([&] { return bar.value() == 0; })) << "above, it scrolls back up to the start";
+    EXPECT_EQ(box().store().rowOf(box().caretPosition()), 0) << "the selection's end on the first row";
+    EXPECT_TRUE(caretInView());
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, QPoint(30, -10));
+    EXPECT_EQ(selected(), box().text().mid(box().caretPosition(), anchor - box().caretPosition()));
+    EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Selection), selected()) << "the X11 selection";
+
+    QTest::mouseMove(&view(), QPoint(30, view().height() + 10));
+    processEventsFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(bar.value(), 0) << "released, nothing scrolls";
+}
+
+TEST_F(StreamEditBoxTest, AHeldDragScrollsTheFasterTheFurtherOutThePointerIs)
+{
+    appendLines(3000);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    QScrollBar& bar = *box().verticalScrollBar();
+    std::vector<int> steps;
+    int last = bar.value();
+    QObject::connect(&bar, &QScrollBar::valueChanged, &box(), [&](int value) {
+        steps.push_back(value - last);
+        last = value;
+    });
+    QTest::mousePress(&view(), Qt::LeftButton, {}, rowPoint(1, 30));
+    QTest::mouseMove(&view(), QPoint(30, rowsBottom()));   // a pixel below the rows
+    ASSERT_TRUE(waitUntil([&] { return steps.size() >= 4; }));
+    EXPECT_EQ(*std::max_element(steps.begin(), steps.end()), 1) << "a row a step just below the rows";
+
+    steps.clear();
+    QTest::mouseMove(&view(), QPoint(30, rowsBottom() + 60));
+    ASSERT_TRUE(waitUntil([&] { return steps.size() >= 4; }));
+    EXPECT_GE(*std::min_element(steps.begin(), steps.end()), 30) << "many rows a step further out";
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, QPoint(30, rowsBottom() + 60));
+}
+
+TEST_F(StreamEditBoxTest, SelectAllLeavesTheViewWhereItIs)
+{
+    appendLines(20000);   // 2.3 MB
+    key(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_PageDown);
+    QScrollBar& bar = *box().verticalScrollBar();
+    const int shown = bar.value();
+    ASSERT_GT(shown, 0);
+    key(Qt::Key_A, Qt::ControlModifier);
+    processEventsFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(bar.value(), shown);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), box().text());
+
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, rowPoint(2, 30));
+    ASSERT_TRUE(pickFromContextMenu("全选"));
+    processEventsFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(bar.value(), shown);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().size(), box().text().size());
+}
+
+TEST_F(StreamEditBoxTest, NothingIsDrawnIntoTheMarginAboveTheRows)
+{
+    // Scrolls move the rows below the margin by a blit: whatever a repaint put into the margin
+    // would stay there. So no repaint puts anything there, at any scroll position.
+    appendLines(200);
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_A, Qt::ControlModifier);   // the selection fills each row to its full height
+    ASSERT_GT(box().verticalScrollBar()->value(), 0);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(onlyGround(view().grab().toImage(), 0, 4)) << i;
+        QWheelEvent wheel(QPointF(100, 100), view().mapToGlobal(QPointF(100, 100)), {}, QPoint(0, 120), Qt::NoButton,
+                          {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&view(), &wheel);
+    }
+}
+
+TEST_F(StreamEditBoxTest, RowsAppendedDuringADragAreNotDrawnCutOffBelowTheLastWholeRow)
+{
+    appendLines(100);
+    processEventsFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(caretInView());
+    const int bottom = rowsBottom();
+    ASSERT_LT(bottom, view().height()) << "part of a row fits below the last whole one";
+    ASSERT_TRUE(onlyGround(view().grab().toImage(), bottom, view().height())) << "nothing below the last row";
+
+    // A drag's moves are the user's own doing and are shown at once, outside the window's repaint
+    // pace; an append just after one waits for the view to follow at that pace. A repaint in
+    // between must not show the appended row below the last whole one, cut off.
+    QTest::mousePress(&view(), Qt::LeftButton, {}, rowPoint(3, 30));
+    QTest::mouseMove(&view(), rowPoint(5, 40));
+    box().appendText(kFrameLine + kFrameLine.substr(0, 40));   // a line and the start of a row after it
+    EXPECT_TRUE(onlyGround(view().grab().toImage(), bottom, view().height())) << "before the view follows";
+
+    // The drag goes on before the view has followed, taking the caret back from the end: the view
+    // still follows the stream to its end.
+    QTest::mouseMove(&view(), rowPoint(6, 40));
+    const QImage followed = view().grab().toImage();
+    EXPECT_TRUE(onlyGround(followed, bottom, view().height())) << "after the view followed";
+    EXPECT_FALSE(onlyGround(followed, bottom - rowHeight, bottom)) << "the new row is the last whole one";
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, rowPoint(6, 40));
+}
+
+TEST_F(StreamEditBoxTest, MiddleClickPastesThePrimarySelectionWhereItIsClicked)
+{
+    QClipboard& clipboard = *QApplication::clipboard();
+    ASSERT_TRUE(clipboard.supportsSelection());
+    box().setText("first line\r\nsecond line");
+    clipboard.setText("5A 5A ", QClipboard::Selection);
+    QTest::mouseClick(&view(), Qt::MiddleButton, {}, rowPoint(1, 4));
+    EXPECT_EQ(box().text(), "first line\r\n5A 5A second line");
+    EXPECT_EQ(box().caretPosition(), 18);
+
+    // The box's own selection, made by a drag, into another place.
+    QTest::mousePress(&view(), Qt::LeftButton, {}, rowPoint(0, 4));
+    QTest::mouseMove(&view(), rowPoint(0, 600));
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, rowPoint(0, 600));
+    QTest::mouseClick(&view(), Qt::MiddleButton, {}, rowPoint(1, 600));
+    EXPECT_EQ(box().text(), "first line\r\n5A 5A second linefirst line");
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box().text(), "first line\r\n5A 5A second line") << "a paste like any other";
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // The edit box's caret and selection: typing, line breaks, erasing, moves by character, word,
-// row and page with and without Shift, the caret at a cut row's end, and the stream's append.
+// row and page with and without Shift, the caret at a cut row's end, the stream's append, edits
+// that join two lone surrogate halves, and undo and redo among the stream's appends.
 #include "platform/edit_caret.h"
 #include "test_widths.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
 
 namespace {
 
@@ -139,6 +143,146 @@ TEST_F(EditCaretTest, TheStreamsAppendTakesTheCaretToTheEnd)
     EXPECT_EQ(caret.position(), store.size());
     EXPECT_FALSE(caret.hasSelection());
     EXPECT_EQ(caret.row(), store.rowCount() - 1);
+}
+
+TEST_F(EditCaretTest, AnEditThatJoinsTwoLoneHalvesLeavesTheCaretAfterThePairAndUndoPartsThemAgain)
+{
+    struct Case {
+        const char* what;
+        std::u16string text;
+        Pos caret;
+        std::function<void(EditCaret&)> edit;
+        std::u16string after;
+    };
+    const Case cases[] = {
+        {"Backspace", u"A\xD83Dx\xDE00" u"B", 3, [](EditCaret& c) { c.eraseBack(false); }, u"A\xD83D\xDE00" u"B"},
+        {"Delete", u"A\xD83Dx\xDE00" u"B", 2, [](EditCaret& c) { c.eraseForward(false); }, u"A\xD83D\xDE00" u"B"},
+        {"Ctrl+Delete", u"A\xD83Dx \xDE00" u"B", 2, [](EditCaret& c) { c.eraseForward(true); }, u"A\xD83D\xDE00" u"B"},
+        {"a paste ending in a high half", u"A\xDE00" u"B", 1, [](EditCaret& c) { c.type(u"pq\xD83D", EditKind::Single); },
+         u"Apq\xD83D\xDE00" u"B"},
+    };
+    for (const Case& c : cases) {
+        TextStore s(widths, px(10));
+        EditCaret e(s);
+        s.insert(0, c.text);
+        e.placeAt(c.caret, false);
+        c.edit(e);
+        EXPECT_TRUE(s.text(0, s.size()) == c.after) << c.what;
+        EXPECT_TRUE(s.isStop(e.position())) << c.what << ": the caret at " << e.position();
+        e.move(CaretMove::CharForward, true);
+        EXPECT_TRUE(s.isStop(e.position())) << c.what;
+        EXPECT_GE(e.undo(), 0) << c.what;
+        EXPECT_TRUE(s.text(0, s.size()) == c.text) << c.what << ": undo puts back exactly what was";
+        EXPECT_EQ(e.position(), c.caret) << c.what;
+    }
+}
+
+TEST_F(EditCaretTest, UndoAndRedoPutBackTextCaretAndSelection)
+{
+    caret.type(u"one two");
+    caret.type(u"\r\n", EditKind::Single);   // Enter
+    caret.type(u"three");
+    caret.eraseBack(false);
+    caret.eraseBack(false);
+    EXPECT_TRUE(text() == u"one two\r\nthr");
+    caret.move(CaretMove::TextStart, false);
+    caret.move(CaretMove::WordForward, true);
+    caret.type(u"1 ");   // over the selection "one "
+    EXPECT_TRUE(text() == u"1 two\r\nthr");
+
+    struct Step {
+        const char16_t* text;
+        Pos selectionStart, selectionEnd;
+    };
+    const Step undone[] = {
+        {u"one two\r\nthr", 0, 4},        // the selection that was typed over, selected again
+        {u"one two\r\nthree", 14, 14},    // both Backspaces
+        {u"one two\r\n", 9, 9},           // the typing after the Enter
+        {u"one two", 7, 7},                // the Enter
+        {u"", 0, 0},
+    };
+    for (const Step& step : undone) {
+        EXPECT_GE(caret.undo(), 0);
+        EXPECT_TRUE(text() == step.text);
+        EXPECT_EQ(caret.selectionStart(), step.selectionStart);
+        EXPECT_EQ(caret.selectionEnd(), step.selectionEnd);
+    }
+    EXPECT_EQ(caret.undo(), -1);
+    EXPECT_FALSE(caret.canUndo());
+
+    for (int i = 0; i < 5; ++i)
+        caret.redo();
+    EXPECT_TRUE(text() == u"1 two\r\nthr");
+    EXPECT_EQ(caret.position(), 2);
+    EXPECT_EQ(caret.redo(), -1);
+
+    caret.reset();   // the text was set as a whole
+    EXPECT_FALSE(caret.canUndo());
+}
+
+TEST_F(EditCaretTest, AnEditLargerThanTheHistoryCanHoldEndsTheHistory)
+{
+    caret.type(u"typed");
+    caret.appendAtEnd(std::string(EditHistory::kMaxHeldUnits, '5'));
+    caret.selectAll();
+    caret.eraseSelection();   // hours of stream
+    EXPECT_TRUE(text().empty());
+    EXPECT_FALSE(caret.canUndo());
+    caret.type(u"again");
+    caret.undo();
+    EXPECT_TRUE(text().empty()) << "what comes after is undone as before";
+}
+
+TEST_F(EditCaretTest, UndoingEverythingAmongTheStreamsAppendsLeavesTheTextAndAllItsAppends)
+{
+    // Appends are not undone and add only at the end: whatever the user did and took back, in
+    // any order, taking back everything leaves the first text and then every append in order.
+    std::mt19937 rng(11);
+    const std::u16string alphabet = u"ab \r\n\xe9\u4e2d\xd83d\xde00";
+    auto randomText = [&] {
+        std::u16string t(1 + rng() % 6, u' ');
+        for (auto& c : t)
+            c = alphabet[rng() % alphabet.size()];
+        return t;
+    };
+    const std::u16string first = u"5A 5A 1F\r\n08 07 23\r\n";
+    store.insert(0, first);
+    std::u16string expected = first;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        for (int step = 0; step < 40; ++step) {
+            switch (rng() % 9) {
+            case 0: {
+                std::string bytes = "5A 5A ";
+                bytes += static_cast<char>(0x20 + rng() % 0xE0);
+                bytes += rng() % 2 ? "\r\n" : " ";
+                caret.appendAtEnd(bytes);
+                for (const unsigned char b : bytes)
+                    expected += static_cast<char16_t>(b);
+                break;
+            }
+            case 1: caret.type(randomText()); break;
+            case 2: caret.type(randomText(), EditKind::Single); break;
+            case 3: caret.eraseBack(rng() % 2); break;
+            case 4: caret.eraseForward(rng() % 2); break;
+            case 5: caret.undo(); break;
+            case 6: caret.redo(); break;
+            case 7: caret.placeAt(static_cast<Pos>(rng() % (store.size() + 1)), rng() % 2); break;
+            default: caret.move(CaretMove::WordForward, rng() % 2); break;
+            }
+            ASSERT_TRUE(store.isStop(caret.position()));
+            ASSERT_TRUE(store.isStop(caret.selectionStart()));
+        }
+        while (caret.redo() >= 0) {
+        }
+        const std::u16string now = text();
+        while (caret.undo() >= 0) {
+        }
+        ASSERT_TRUE(text() == expected);
+        while (caret.redo() >= 0) {
+        }
+        ASSERT_TRUE(text() == now) << "redo makes it all again";
+    }
 }
 
 } // namespace

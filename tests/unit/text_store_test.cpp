@@ -248,6 +248,19 @@ TEST_F(TextStoreTest, PositionsInsideALineBreakOrASurrogatePairMoveToAStop)
     EXPECT_EQ(store.lineCount(), 1);
 }
 
+TEST_F(TextStoreTest, ReplaceWorksExactlyWhereItIsToldButNeverInsideALineBreak)
+{
+    TextStore store(widths, px(4));
+    store.insert(0, u"A\xD83D\xDE00" u"B\r\nC");   // the pair at 1 and 2, the break at 4 and 5
+    EXPECT_EQ(store.replace(2, 2, u"x"), 3);   // between the halves
+    EXPECT_TRUE(store.text(0, store.size()) == u"A\xD83Dx\xDE00" u"B\r\nC");
+    store.replace(2, 3, u"");   // the halves join again
+    EXPECT_TRUE(store.text(0, store.size()) == u"A\xD83D\xDE00" u"B\r\nC");
+    EXPECT_EQ(store.replace(2, 5, u"yz\n"), 6);   // from inside the pair to inside the break
+    EXPECT_TRUE(store.text(0, store.size()) == u"A\xD83Dyz\r\nC") << "the break goes whole, the pair is cut";
+    expectConsistent(store, u"A\xD83Dyz\r\nC");
+}
+
 TEST_F(TextStoreTest, AMillionCharacterLineWithoutBlanksIsCutIntoRows)
 {
     TextStore store(widths, px(100));
@@ -332,7 +345,7 @@ TEST_F(TextStoreTest, RandomEditsOfAnyTextKeepTextLinesAndRows)
     std::u16string expected;
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE(step);
-        const int op = static_cast<int>(rng() % 5);
+        const int op = static_cast<int>(rng() % 6);
         if (op == 0) {
             std::string bytes(rng() % 3000, ' ');
             for (auto& b : bytes)
@@ -359,8 +372,20 @@ TEST_F(TextStoreTest, RandomEditsOfAnyTextKeepTextLinesAndRows)
                 ++to;
             if (from < to)
                 expected.erase(from, to - from);
-        } else {
+        } else if (op == 4) {
             store.setWrapWidth(px(1 + rng() % 20));
+        } else {
+            // Exactly there, even between the halves of a pair; only a line break is kept whole.
+            const auto insideBreak = [&](Pos p) {
+                return p > 0 && p < static_cast<Pos>(expected.size()) && expected[p - 1] == u'\r' && expected[p] == u'\n';
+            };
+            Pos from = static_cast<Pos>(rng() % (expected.size() + 1));
+            Pos to = std::min<Pos>(static_cast<Pos>(expected.size()), from + static_cast<Pos>(rng() % 50));
+            const std::u16string added = randomText(20);
+            store.replace(from, to, added);
+            from -= insideBreak(from);
+            to += insideBreak(to);
+            expected.replace(from, to - from, normalise(added));
         }
         ASSERT_NO_FATAL_FAILURE(expectConsistent(store, expected));
     }
