@@ -1,4 +1,5 @@
 // Decoded frames from a pseudo-terminal reaching the curves while they run, and only then.
+#include "repaints_held.h"
 #include "serial_window_fixture.h"
 
 #include "platform/draw_panel.h"
@@ -7,7 +8,6 @@
 #include "plot/curve_view.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <thread>
@@ -172,19 +172,6 @@ TEST_F(CurveLive, FramesThatCameWhileTheWindowThreadWasHeldUpAreEachDrawn)
     expectSweepOf(rolls);
 }
 
-// Eats the window's repaint requests: no repaint shows the readouts meanwhile.
-class RepaintsHeld : public QObject {
-public:
-    explicit RepaintsHeld(QWidget& window) : window_(window) { window_.installEventFilter(this); }
-    ~RepaintsHeld() override { window_.removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
-
-private:
-    QWidget& window_;
-};
-
 TEST_F(CurveLive, TrackRightAfterARisingStreamPutsItsLastValueOnTheMiddleRow)
 {
     ASSERT_NO_FATAL_FAILURE(openPortChecked());
@@ -213,9 +200,9 @@ TEST_F(CurveLive, TrackRightAfterARisingStreamPutsItsLastValueOnTheMiddleRow)
     click("按钮7");
 
     const TrackedBaseline last = trackBaseline(114, 60.0, scale);
-    EXPECT_EQ(textOf("标签追踪"), QString::fromStdString(text::toText(last.offset)));
-    EXPECT_EQ(textOf("标签偏移"), QString::fromStdString(text::toText(last.baseline)));
-    EXPECT_EQ(textOf("标签roll"), QStringLiteral("60.00")) << "the track applied the held readouts";
+    EXPECT_EQ(textOf("标签追踪").toStdString(), text::toText(last.offset));
+    EXPECT_EQ(textOf("标签偏移").toStdString(), text::toText(last.baseline));
+    EXPECT_EQ(textOf("标签roll").toStdString(), "60.00") << "the track applied the held readouts";
 }
 
 } // namespace
