@@ -179,6 +179,7 @@ TEST_F(Receiving, EveryRepaintShowsTheLastFrameDecodedAndTheLatestCount)
 {
     // The hex page in view keeps the window repainting at its full pace while frames come.
     click("按钮2");
+    moduleSends(eulerFrame(0, 50, 0));   // the labels and the road agree before the watch starts
     processEventsFor(std::chrono::milliseconds(200));
     constexpr int kFrames = 60;   // 10 ms apart: 0.6 s, a new roll in each
     const int64_t expected = link().receiveRoad().bytesReceived() + kFrames * int64_t(kEulerFrame.size());
