@@ -1,5 +1,5 @@
 // Cost of one pass of the curve loop into a real drawing panel, with all twelve curves ticked:
-// one new sample per pass, or several decoded from one read. Runs without a display:
+// one new sample per pass, or several queued since the last pass. Runs without a display:
 //   QT_QPA_PLATFORM=offscreen build/bench/curve_pass_bench
 #include "bench_support.h"
 #include "platform/draw_panel.h"
@@ -43,7 +43,8 @@ void BM_PassWithNewSamples(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * perPass);
 }
-BENCHMARK(BM_PassWithNewSamples)->Arg(1)->Arg(4);
+// 1: a sample per repaint at a slow stream; 4: 100 frames/s; 300: a burst read at once.
+BENCHMARK(BM_PassWithNewSamples)->Arg(1)->Arg(4)->Arg(300);
 
 } // namespace
 

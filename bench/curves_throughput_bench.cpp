@@ -96,6 +96,7 @@ public:
     // The count itself: its label follows at the window's repaint pace.
     long long receivedBytes() { return window_.link().receiveRoad().bytesReceived(); }
     uint64_t samplesDrawn() { return window_.plotter().samplesDrawn(); }
+    uint64_t samplesDropped() { return window_.plotter().samplesDropped(); }
     MainWindow& window() { return window_; }
 
 private:
@@ -175,6 +176,7 @@ int main(int argc, char** argv)
 
     tool.openPort("COM2");
     const uint64_t floodDrawnBefore = tool.samplesDrawn();
+    const uint64_t floodDroppedBefore = tool.samplesDropped();
     const long long floodRxBefore = tool.receivedBytes();
     LatenessProbe probe;
     const LoadMeter::Report floodRun = measure("flood:", [&] {
@@ -184,10 +186,11 @@ int main(int argc, char** argv)
     });
     const long long floodFrames = (tool.receivedBytes() - floodRxBefore) / kFrameBytes;
     const uint64_t floodDrawn = tool.samplesDrawn() - floodDrawnBefore;
-    std::printf("    frames received %lld (%.0f/s), samples drawn %llu (%.0f/s); window thread late by at most "
-                "%.1f ms\n",
+    std::printf("    frames received %lld (%.0f/s), samples drawn %llu (%.0f/s), dropped unseen from the full "
+                "queue %llu; window thread late by at most %.1f ms\n",
                 floodFrames, floodFrames / floodRun.seconds, static_cast<unsigned long long>(floodDrawn),
-                floodDrawn / floodRun.seconds, probe.worstMs());
+                floodDrawn / floodRun.seconds, static_cast<unsigned long long>(tool.samplesDropped() - floodDroppedBefore),
+                probe.worstMs());
     tool.window().close();
     return 0;
 }

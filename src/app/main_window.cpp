@@ -41,7 +41,7 @@ MainWindow::MainWindow(DialogService& dialogs)
     move(kInitialLeft, kInitialTop);
     buildUnits(*this, layoutTable());
 
-    plotter_ = std::make_unique<CurvePlotter>(*this);
+    plotter_ = std::make_unique<CurvePlotter>(*this, repaintPacer_);
     attitude_ = std::make_unique<AttitudeView>(*this);
     link_ = std::make_unique<ModuleLink>(*this, repaintPacer_, dialogs_, recordOptions_, plotter_->shared(), attitude_->shared());
     recorder_ = std::make_unique<Recorder>(*this, repaintPacer_, dialogs_, recordOptions_, link_->flags());

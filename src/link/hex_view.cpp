@@ -17,9 +17,9 @@
 namespace {
 constexpr auto kHexViewPass = std::chrono::milliseconds(10);
 constexpr std::size_t kHexAppendSlice = 64 * 1024;
-// While bytes come the window repaints at least once per readout interval (more often with the
-// box in view); a handover older than that and a repaint more was left by the line's last bytes.
-constexpr auto kHexLeftWaiting = kReadoutInterval + kWindowRepaintInterval;
+// While bytes come the window repaints at least once per repaint interval; a handover older
+// than two was left by the line's last bytes.
+constexpr auto kHexLeftWaiting = 2 * kWindowRepaintInterval;
 } // namespace
 
 void ModuleLink::onHexViewButtonClicked()

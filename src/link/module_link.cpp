@@ -41,14 +41,11 @@ ModuleLink::ModuleLink(QWidget& window, RepaintPacer& pacer, DialogService& dial
 {
     for (std::size_t i = 0; i < kReadoutLabelCount; ++i)
         readoutLabels_[i] = &findUnit<QLabel>(window, unitName(static_cast<ReadoutLabel>(i)));
-    pacer_.addPacedChange([this](PacedApply why) {
-        if (why == PacedApply::Now || readoutsDue())
-            showLabelUpdates();
+    pacer_.addPacedChange([this] {
+        showLabelUpdates();
         road_.wakeCurveThread();
         pickUpHexText();
     });
-    readoutFallback_.setSingleShot(true);
-    QObject::connect(&readoutFallback_, &QTimer::timeout, hexSink_.get(), [this] { pacer_.changeHeld(); });
     // Not a unit event of the layout: the serial unit reports a vanished device by itself.
     QObject::connect(&serial_, &SerialPort::lineLost, hexSink_.get(), [this] { onLineLost(); });
 }

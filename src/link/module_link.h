@@ -7,7 +7,6 @@
 #include "link/receive_road.h"
 #include "link/shared_records.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -37,9 +36,6 @@ class SerialPort;
 class StatusBar;
 class RepaintPacer;
 
-// Ten readings a second: as fast as a changing number can be read.
-inline constexpr std::chrono::milliseconds kReadoutInterval(100);
-
 class ModuleLink {
 public:
     ModuleLink(QWidget& window, RepaintPacer& pacer, DialogService& dialogs, uint16_t& recordOptions,
@@ -66,8 +62,7 @@ private:
 
     // Receive road and readouts.
     void onSerialByteReceived();
-    // The readouts' own pace is over: held label texts go with the next repaint.
-    bool readoutsDue() const;
+    // Window thread, before each repaint and for whoever reads a label: the held texts.
     void showLabelUpdates();
     void onStatsButtonClicked();
 
@@ -136,10 +131,6 @@ private:
 
     HexCapture hex_;
     ReceiveRoad road_;
-    // When the readouts last reached their labels, and the timer that shows held ones when no
-    // further bytes come to do it.
-    QElapsedTimer readoutsShownAt_;
-    QTimer readoutFallback_;
     int32_t bytesSent_ = 0;
     // An auto-send tick whose message box is still open: ticks falling due meanwhile are dropped.
     bool autoSendTickRunning_ = false;

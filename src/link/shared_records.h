@@ -1,53 +1,19 @@
 #pragma once
 // Records that the module link writes and the worker threads of the other views read.
 // Each lock is held only for a few assignments: never while drawing, waiting or touching a widget.
-#include <algorithm>
-#include <array>
+#include "link/chart_samples.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-
-// Latest decoded values for the curve plotter, as decoded (no sign, scale or truncation).
-struct ChartSample {
-    double roll = 0, pitch = 0, yaw = 0;
-    int16_t accX = 0, accY = 0, accZ = 0;
-    int16_t gyroX = 0, gyroY = 0, gyroZ = 0;
-    int16_t magX = 0, magY = 0, magZ = 0;
-};
-
-// The samples stored since the curve thread last took them, oldest first: one per decoded
-// frame, so that frames decoded from one read each get their own step of the sweep. Bounded:
-// once full, a new sample replaces the newest one, so a flood the thread cannot keep up with
-// costs no memory and the latest values are still drawn.
-struct NewChartSamples {
-    static constexpr int kCapacity = 64;
-    std::array<ChartSample, kCapacity> items;
-    int count = 0;
-
-    // Returns whether the queue was empty, that is, whether the curve thread may be waiting.
-    bool push(const ChartSample& sample)
-    {
-        const bool wasEmpty = count == 0;
-        items[count < kCapacity ? count++ : kCapacity - 1] = sample;
-        return wasEmpty;
-    }
-    bool empty() const { return count == 0; }
-    // Moves the samples into `to`, oldest first, and empties this queue.
-    void takeAll(NewChartSamples& to)
-    {
-        std::copy_n(items.begin(), count, to.items.begin());
-        to.count = count;
-        count = 0;
-    }
-};
 
 // The curve plotter's shared state, all guarded by curveLock. Owned by the plotter;
 // the decoder writes chartSample and newSamples only while curvesRunning is set.
 struct CurveShared {
     std::mutex curveLock;
     ChartSample chartSample;
-    NewChartSamples newSamples;
+    ChartSampleQueue newSamples;
     int curveMask = 0;
     double curveScaleFactor = 0;
     double plotGain = 0;

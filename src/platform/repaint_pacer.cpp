@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QWidget>
+#include <QWindow>
 
 RepaintPacer::RepaintPacer(QWidget& window, std::chrono::milliseconds interval)
     : window_(window), interval_(interval)
@@ -11,49 +13,64 @@ RepaintPacer::RepaintPacer(QWidget& window, std::chrono::milliseconds interval)
     release_.setTimerType(Qt::PreciseTimer);
     connect(&release_, &QTimer::timeout, this, &RepaintPacer::releaseHeldRepaint);
     window_.installEventFilter(this);
+    watchExposures();
 }
 
 RepaintPacer::~RepaintPacer()
 {
     window_.removeEventFilter(this);
+    if (nativeWindow_)
+        nativeWindow_->removeEventFilter(this);
 }
 
-void RepaintPacer::addPacedChange(std::function<void(PacedApply)> apply)
+void RepaintPacer::watchExposures()
+{
+    QWindow* native = window_.windowHandle();
+    if (native == nativeWindow_)
+        return;
+    if (nativeWindow_)
+        nativeWindow_->removeEventFilter(this);
+    nativeWindow_ = native;
+    if (native)
+        native->installEventFilter(this);
+}
+
+void RepaintPacer::addPacedChange(std::function<void()> apply)
 {
     pacedChanges_.push_back(std::move(apply));
 }
 
 void RepaintPacer::changeHeld()
 {
-    if (requestPosted_)
+    // A request on its way, or a held one whose timer lets it through: that repaint applies it.
+    if (requestPosted_ || release_.isActive())
         return;
-    if (release_.isActive()) {
-        // The line that brings the change has woken the window anyway: a repaint whose interval
-        // is over goes now, not on a wake-up of its own.
-        if (std::chrono::milliseconds(sinceRepaint_.elapsed()) >= interval_) {
-            release_.stop();
-            releaseHeldRepaint();
-        }
-        return;
-    }
     requestPosted_ = true;
     QCoreApplication::postEvent(&window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
-void RepaintPacer::applyHeldChanges()
+QString RepaintPacer::latestText(const QLabel& label)
 {
-    runPacedChanges(PacedApply::Now);
+    runPacedChanges();
+    return label.text();
 }
 
-void RepaintPacer::runPacedChanges(PacedApply why)
+void RepaintPacer::runPacedChanges()
 {
     for (const auto& apply : pacedChanges_)
-        apply(why);
+        apply();
 }
 
 bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &window_ || event->type() != QEvent::UpdateRequest)
+    if (watched != &window_) {
+        if (event->type() == QEvent::Expose)
+            runPacedChanges();
+        return false;
+    }
+    if (event->type() == QEvent::WinIdChange)
+        watchExposures();
+    if (event->type() != QEvent::UpdateRequest)
         return false;
     requestPosted_ = false;
     const auto since = std::chrono::milliseconds(sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : interval_.count());
@@ -62,10 +79,10 @@ bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     // Qt asks again only after a repaint has run, so the request held here is the one pending;
-    // the timer stands in for it. It waits half an interval longer: while a line brings changes,
-    // the next one lets the repaint through (changeHeld), and the timer never wakes the window.
+    // the timer stands in for it and lets it through as soon as the interval is over, so a
+    // change is never shown later than one interval after it was made.
     if (!release_.isActive())
-        release_.start(interval_ - since + interval_ / 2);
+        release_.start(interval_ - since);
     return true;
 }
 
@@ -74,7 +91,7 @@ void RepaintPacer::letRepaintThrough()
     releasing_ = false;
     release_.stop();
     sinceRepaint_.start();
-    runPacedChanges(PacedApply::ForRepaint);
+    runPacedChanges();
     // The request being handled paints what the changes marked; the requests they posted would
     // only bring an empty repaint one interval later.
     QCoreApplication::removePostedEvents(&window_, QEvent::UpdateRequest);

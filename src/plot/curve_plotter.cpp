@@ -3,6 +3,7 @@
 #include "app/handler_registry.h"
 #include "platform/delay.h"
 #include "platform/draw_panel.h"
+#include "platform/repaint_pacer.h"
 #include "platform/text.h"
 #include "platform/units.h"
 #include "plot/curve_geometry.h"
@@ -36,7 +37,7 @@ QString textOf(const std::string& ascii)
 
 } // namespace
 
-CurvePlotter::CurvePlotter(QWidget& window) : window_(window) {}
+CurvePlotter::CurvePlotter(QWidget& window, RepaintPacer& pacer) : window_(window), pacer_(pacer) {}
 
 CurvePlotter::~CurvePlotter()
 {
@@ -75,6 +76,12 @@ uint64_t CurvePlotter::samplesDrawn()
     return renderer().samplesDrawn();
 }
 
+uint64_t CurvePlotter::samplesDropped()
+{
+    std::lock_guard lock(shared_.curveLock);
+    return shared_.newSamples.dropped();
+}
+
 void CurvePlotter::mirrorCheckBoxes()
 {
     unsigned bits = 0;
@@ -102,7 +109,7 @@ void CurvePlotter::onCurvesButtonClicked()
         std::lock_guard lock(shared_.curveLock);
         shared_.curvesRunning = true;
         // Samples stored after the last pass of the previous run belong to that run.
-        shared_.newSamples.count = 0;
+        shared_.newSamples.clear();
     }
     auto& panel = findUnit<DrawPanel>(window_, "画板2");
     panel.clear(55, 0, panel.panelWidth(), panel.panelHeight() - 3);
@@ -189,7 +196,7 @@ void CurvePlotter::onTrackCurveClicked()
     double offset = 0;
     int baseline;
     if (readout != nullptr) {
-        const double value = numberIn(findUnit<QLabel>(window_, readout).text());
+        const double value = numberIn(pacer_.latestText(findUnit<QLabel>(window_, readout)));
         std::lock_guard lock(shared_.curveLock);
         const TrackedBaseline tracked = trackBaseline(shared_.plotHalfHeight, value, shared_.plotScale);
         offset = tracked.offset;

@@ -9,10 +9,12 @@
 class QWidget;
 class HandlerRegistry;
 class CurveRenderer;
+class RepaintPacer;
 
 class CurvePlotter {
 public:
-    explicit CurvePlotter(QWidget& window);
+    // `pacer` holds the readouts' latest texts, which the track reads.
+    CurvePlotter(QWidget& window, RepaintPacer& pacer);
     ~CurvePlotter();
     CurvePlotter(const CurvePlotter&) = delete;
     CurvePlotter& operator=(const CurvePlotter&) = delete;
@@ -25,8 +27,10 @@ public:
     // Teardown: stops and joins the curve thread, if one runs.
     void endCurveThread();
 
-    // New samples the curve thread has drawn, for the throughput check.
+    // New samples the curve thread has drawn, and those dropped unseen from a full queue,
+    // for the throughput check.
     uint64_t samplesDrawn();
+    uint64_t samplesDropped();
 
     void onCurvesButtonClicked();
     void onCurveToggled(int quantity);
@@ -42,6 +46,7 @@ private:
     void mirrorCheckBoxes();
 
     QWidget& window_;
+    RepaintPacer& pacer_;
     CurveShared shared_;
     // Bit i set while the box of quantity i is ticked; kept by the window thread for the curve thread.
     std::atomic<unsigned> ticked_{0};

@@ -31,22 +31,21 @@ void CurveRenderer::beginRun()
     sweep_.restart();
 }
 
-int CurveRenderer::runPass()
+std::size_t CurveRenderer::runPass()
 {
-    NewChartSamples taken;
     double scale;
     int baseline;
     {
         std::unique_lock lock(shared_.curveLock);
         shared_.sampleStored.wait(lock, [this] { return !shared_.newSamples.empty() || !shared_.curvesRunning; });
-        shared_.newSamples.takeAll(taken);
+        shared_.newSamples.takeAll(taken_);
         scale = shared_.plotScale;
         baseline = shared_.plotBaselineY;
     }
     ++passes_;
-    for (int i = 0; i < taken.count; ++i)
-        drawSample(taken.items[i], scale, baseline);
-    return taken.count;
+    for (std::size_t i = 0; i < taken_.size(); ++i)
+        drawSample(taken_[i], scale, baseline);
+    return taken_.size();
 }
 
 void CurveRenderer::drawSample(const ChartSample& sample, double scale, int baseline)

@@ -5,6 +5,7 @@
 #include "plot/curve_sweep.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 class DrawPanel;
@@ -21,7 +22,7 @@ public:
     // One pass of the curve loop: sleeps until a sample is stored or the curves stop, then draws
     // every sample stored since the last pass, oldest first, one pixel further each, and wraps
     // the sweep where it passes the right edge. Returns the number of samples drawn.
-    int runPass();
+    std::size_t runPass();
 
     // Black background, the yellow axes and the value labels. Curve thread only.
     void drawPlotFrame();
@@ -43,6 +44,8 @@ private:
     CurveShared& shared_;
     const std::atomic<unsigned>& ticked_;
     CurveSweep sweep_;
+    // What the last pass took; its storage goes back to the shared queue with the next take.
+    ChartSampleQueue taken_;
     std::atomic<uint64_t> samplesDrawn_{0};
     std::atomic<uint64_t> passes_{0};
 };

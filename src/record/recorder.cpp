@@ -142,10 +142,9 @@ void Recorder::onRecordTick()
     if (recordButton_.text() != recordTexts::stop || !recording_)
         return;
     const QString time = recordTimeText(QDateTime::currentDateTime());
-    pacer_.applyHeldChanges();
     ShownValues values;
     for (size_t i = 0; i < readouts_.size(); ++i)
-        values[i] = readouts_[i]->text();
+        values[i] = pacer_.latestText(*readouts_[i]);
     const Recording::RowResult row = recording_->appendRow(time, values);
     // A row that fails halts the recording with every row written so far; the stopped timer
     // brings no further tick, so this is said once.

@@ -5,12 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFrame>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <atomic>
 #include <thread>
 
 namespace {
@@ -137,32 +136,70 @@ TEST_F(Receiving, FrameRateShowsWithTheHundredAndFirstFrame)
                                             << ", frames in the cycle " << link().receiveRoad().rateMeter().rateFrameCount();
 }
 
-TEST_F(Receiving, ReadoutsChangeAtMostTenTimesASecondAndEndOnTheLastFrame)
+// At every paint in the window, whether 标签roll and 标签计数 showed the last frame decoded and
+// the count of the bytes received so far.
+class PaintedReadouts : public QObject {
+public:
+    PaintedReadouts(QWidget& window, const ReceiveRoad& road)
+        : window_(window), road_(road), roll_(findUnit<QLabel>(window, "标签roll")),
+          count_(findUnit<QLabel>(window, "标签计数"))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintedReadouts() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    int paints = 0;
+    QStringList rollsShown;   // each change of 标签roll seen at a paint
+    QStringList stale;        // "shown / latest" at the paints that did not show the latest
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()
+            || static_cast<QWidget*>(watched)->window() != &window_)
+            return false;
+        ++paints;
+        const QString roll = QString::number(road_.decoded().roll, 'f', 2);
+        const QString count = QString::number(road_.bytesReceived());
+        if (roll_.text() != roll || count_.text() != count)
+            stale << roll_.text() + " " + count_.text() + " / " + roll + " " + count;
+        if (rollsShown.isEmpty() || rollsShown.back() != roll_.text())
+            rollsShown << roll_.text();
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    const ReceiveRoad& road_;
+    QLabel& roll_;
+    QLabel& count_;
+};
+
+TEST_F(Receiving, EveryRepaintShowsTheLastFrameDecodedAndTheLatestCount)
 {
-    constexpr int kFrames = 60;   // 10 ms apart: 0.6 s
-    std::atomic<bool> written{false};
+    // The hex page in view keeps the window repainting at its full pace while frames come.
+    click("按钮2");
+    moduleSends(eulerFrame(0, 50, 0));   // the labels and the road agree before the watch starts
+    processEventsFor(std::chrono::milliseconds(200));
+    constexpr int kFrames = 60;   // 10 ms apart: 0.6 s, a new roll in each
+    const int64_t expected = link().receiveRoad().bytesReceived() + kFrames * int64_t(kEulerFrame.size());
+    const PaintedReadouts painted(window(), link().receiveRoad());
     std::thread writer([&] {
         for (int roll = 1; roll <= kFrames; ++roll) {
             pty->write(eulerFrame(0, roll * 100, 0));
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        written = true;
     });
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QStringList shown{labelText("标签roll")};
-    while (!written.load() || labelText("标签roll") != QStringLiteral("60.00")) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        if (labelText("标签roll") != shown.back())
-            shown << labelText("标签roll");
-        if (elapsed.elapsed() > 5000)
-            break;
-    }
+    const bool received = waitUntil([&] { return link().receiveRoad().bytesReceived() >= expected; });
     writer.join();
-    EXPECT_EQ(shown.back(), QStringLiteral("60.00")) << "the last frame's value is shown";
-    EXPECT_GE(shown.size(), 4) << shown.join(' ').toStdString();
-    EXPECT_LE(shown.size() - 1, elapsed.elapsed() / 100 + 1) << shown.join(' ').toStdString();
-    EXPECT_EQ(link().receiveRoad().decoded().roll, 60.0);
+    ASSERT_TRUE(received);
+    ASSERT_TRUE(waitUntil([&] { return !painted.rollsShown.isEmpty() && painted.rollsShown.back() == "60.00"; }))
+        << "the last frame is painted: " << painted.rollsShown.join(' ').toStdString();
+    EXPECT_GE(painted.paints, 10);
+    EXPECT_TRUE(painted.stale.isEmpty()) << painted.stale.size() << " of " << painted.paints
+                                         << " paints showed older values, first: "
+                                         << painted.stale.mid(0, 5).join(", ").toStdString();
+    click("按钮2");
 }
 
 TEST_F(Receiving, HexPageShowsOneLinePerDecodedFrame)

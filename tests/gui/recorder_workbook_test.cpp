@@ -1,10 +1,10 @@
 // What a recording leaves on disk: rows, charts, halted recordings, and saves that fail.
 #include "recorder_window.h"
+#include "repaints_held.h"
 
 #include "record/record_texts.h"
 
 #include <QDateTime>
-#include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -77,19 +77,6 @@ TEST_F(RecorderWorkbook, FramesFromTheModuleReachTheRowThroughTheReadouts)
         EXPECT_DOUBLE_EQ(cellOf(sheet, 2, c)[0].toDouble(), row[size_t(c - 2)]) << c;
     }
 }
-
-// Swallows the window's repaint requests: values held for the next repaint stay held.
-class RepaintsHeld : public QObject {
-public:
-    explicit RepaintsHeld(QWidget& window) : window_(window) { window_.installEventFilter(this); }
-    ~RepaintsHeld() override { window_.removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
-
-private:
-    QWidget& window_;
-};
 
 TEST_F(RecorderWorkbook, ARowTakesTheLatestValuesBeforeTheWindowRepaintsThem)
 {

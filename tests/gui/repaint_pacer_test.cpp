@@ -3,9 +3,13 @@
 #include "platform/repaint_pacer.h"
 #include "window_fixture.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <QEvent>
+#include <QExposeEvent>
+#include <QLabel>
+#include <QWindow>
 #include <QPaintEvent>
 #include <QWidget>
 
@@ -131,7 +135,7 @@ TEST(RepaintPacer, HeldChangesAreAppliedOncePerRepaintAndBringNoRepaintAfterTheL
     ValuePanel& panel = paced.panel;
     int held = 0;
     int applied = 0;
-    paced.pacer.addPacedChange([&](PacedApply) {
+    paced.pacer.addPacedChange([&] {
         if (held != panel.value()) {
             panel.setValue(held);
             ++applied;
@@ -156,7 +160,7 @@ TEST(RepaintPacer, HeldChangesAreAppliedOncePerRepaintAndBringNoRepaintAfterTheL
     EXPECT_EQ(counter.requests, 0) << "the repaint that painted the change was its only one";
 }
 
-TEST(RepaintPacer, AHeldChangeLetsARepaintWhoseIntervalIsOverThroughAtOnce)
+TEST(RepaintPacer, AHeldRepaintGoesAsSoonAsItsIntervalIsOver)
 {
     constexpr milliseconds kInterval(400);
     PacedWindow paced(kInterval);
@@ -167,11 +171,49 @@ TEST(RepaintPacer, AHeldChangeLetsARepaintWhoseIntervalIsOverThroughAtOnce)
     sincePaint.start();
 
     panel.setValue(2);   // held: within the interval
-    WindowFixture::processEventsFor(kInterval + milliseconds(10));
-    ASSERT_EQ(panel.paintedValue(), 1) << "the held repaint waits past its interval for a change";
     paced.pacer.changeHeld();
-    EXPECT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 2; }, kInterval / 4));
-    EXPECT_LT(sincePaint.elapsed(), (kInterval * 3 / 2).count()) << "painted before the held repaint's own timer";
+    ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 2; }, kInterval * 3));
+    EXPECT_GE(sincePaint.elapsed(), kInterval.count() * 9 / 10) << "held for its interval";
+    EXPECT_LT(sincePaint.elapsed(), (kInterval * 3 / 2).count()) << "and no longer: nothing waits for a later change";
+}
+
+TEST(RepaintPacer, ALabelReadThroughThePacerHasEveryHeldChangeApplied)
+{
+    constexpr milliseconds kInterval(1000);
+    PacedWindow paced(kInterval);
+    QLabel label(QStringLiteral("0"), &paced.window);
+    QString held = QStringLiteral("0");
+    paced.pacer.addPacedChange([&] { label.setText(held); });
+    ASSERT_TRUE(paced.readyForChanges());
+    ASSERT_TRUE(paced.shows(1, kInterval));
+
+    held = QStringLiteral("2");   // within the interval: no repaint applies it yet
+    paced.pacer.changeHeld();
+    ASSERT_EQ(label.text(), QStringLiteral("0"));
+    EXPECT_EQ(paced.pacer.latestText(label), QStringLiteral("2"));
+    EXPECT_EQ(label.text(), QStringLiteral("2"));
+}
+
+TEST(RepaintPacer, AnExposureShowsTheHeldChanges)
+{
+    constexpr milliseconds kInterval(1000);
+    PacedWindow paced(kInterval);
+    ValuePanel& panel = paced.panel;
+    int held = 0;
+    paced.pacer.addPacedChange([&] { panel.setValue(held); });
+    ASSERT_TRUE(paced.readyForChanges());
+    held = 1;
+    paced.pacer.changeHeld();
+    ASSERT_TRUE(WindowFixture::waitUntil([&] { return panel.paintedValue() == 1; }, kInterval));
+
+    held = 2;   // within the interval: held
+    paced.pacer.changeHeld();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(panel.paintedValue(), 1);
+    ASSERT_NE(paced.window.windowHandle(), nullptr);
+    QExposeEvent exposure(QRegion(paced.window.rect()));
+    QCoreApplication::sendEvent(paced.window.windowHandle(), &exposure);
+    EXPECT_EQ(panel.paintedValue(), 2) << "the exposure painted the latest value at once";
 }
 
 } // namespace

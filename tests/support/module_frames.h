@@ -32,7 +32,7 @@ inline std::vector<uint8_t> eulerFrame(int yaw, int roll, int pitch, uint8_t sta
 }
 
 // Euler frames one after the other, as one burst on the line: whole-degree rolls, yaw and pitch 0.
-inline std::vector<uint8_t> eulerBurst(std::initializer_list<int> rolls)
+inline std::vector<uint8_t> eulerBurst(const std::vector<int>& rolls)
 {
     std::vector<uint8_t> bytes;
     for (int roll : rolls) {

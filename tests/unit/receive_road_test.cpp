@@ -390,14 +390,14 @@ TEST(ReceiveRoad, StoredSamplesWakeTheCurveThreadWithTheRepaintAndTheAttitudeThr
     r.curves.curvesRunning = true;
     EXPECT_FALSE(r.road.curveSamplesWaiting());
     r.feed(eulerBurst({10, -20}));
-    EXPECT_EQ(r.curves.newSamples.count, 2);
+    EXPECT_EQ(r.curves.newSamples.size(), 2u);
     EXPECT_TRUE(r.road.curveSamplesWaiting());
     EXPECT_TRUE(wakesAWaiter(r.curves.curveLock, r.curves.sampleStored, [&] { r.road.wakeCurveThread(); }));
     EXPECT_FALSE(r.road.curveSamplesWaiting()) << "woken once for the samples stored since the last wake";
 
     r.feed(kEulerFrame);
     EXPECT_FALSE(r.road.curveSamplesWaiting()) << "the thread has not taken the samples it was woken for";
-    r.curves.newSamples.count = 0;   // taken
+    r.curves.newSamples.clear();   // taken
     r.feed(kEulerFrame);
     EXPECT_TRUE(r.road.curveSamplesWaiting());
 
@@ -411,34 +411,10 @@ TEST(ReceiveRoad, FramesOfOneChunkEachStoreASampleInOrder)
     Road r;
     r.curves.curvesRunning = true;
     r.feed(eulerBurst({10, -20, 30}));
-    ASSERT_EQ(r.curves.newSamples.count, 3);
-    EXPECT_EQ(r.curves.newSamples.items[0].roll, 10.0);
-    EXPECT_EQ(r.curves.newSamples.items[1].roll, -20.0);
-    EXPECT_EQ(r.curves.newSamples.items[2].roll, 30.0);
-}
-
-TEST(NewChartSamples, KeepTheirOrderAndReplaceTheNewestWhenFull)
-{
-    constexpr int capacity = NewChartSamples::kCapacity;
-    auto sample = [](double roll) {
-        ChartSample s;
-        s.roll = roll;
-        return s;
-    };
-    NewChartSamples q;
-    EXPECT_TRUE(q.push(sample(1))) << "the first sample finds the queue empty";
-    for (int i = 2; i <= capacity + 5; ++i)
-        EXPECT_FALSE(q.push(sample(i))) << i;
-    EXPECT_EQ(q.count, capacity);
-
-    NewChartSamples taken;
-    q.takeAll(taken);
-    EXPECT_TRUE(q.empty());
-    ASSERT_EQ(taken.count, capacity);
-    for (int i = 0; i < capacity - 1; ++i)
-        EXPECT_EQ(taken.items[i].roll, i + 1);
-    EXPECT_EQ(taken.items[capacity - 1].roll, capacity + 5) << "the latest values are kept";
-    EXPECT_TRUE(q.push(sample(7)));
+    ASSERT_EQ(r.curves.newSamples.size(), 3u);
+    EXPECT_EQ(r.curves.newSamples[0].roll, 10.0);
+    EXPECT_EQ(r.curves.newSamples[1].roll, -20.0);
+    EXPECT_EQ(r.curves.newSamples[2].roll, 30.0);
 }
 
 TEST(ReceiveRoad, StatisticsSequence)
@@ -515,24 +491,24 @@ TEST(ReceiveRoad, ChartSampleOnlyWhileCurvesRun)
     EXPECT_EQ(r.curves.chartSample.accX, -150);
     EXPECT_EQ(r.curves.chartSample.accZ, 3);
     EXPECT_EQ(r.curves.chartSample.roll, 123.0) << "a frame without Euler leaves the angles";
-    ASSERT_EQ(r.curves.newSamples.count, 1);
-    EXPECT_EQ(r.curves.newSamples.items[0].accX, -150);
-    EXPECT_EQ(r.curves.newSamples.items[0].roll, 123.0);
+    ASSERT_EQ(r.curves.newSamples.size(), 1u);
+    EXPECT_EQ(r.curves.newSamples[0].accX, -150);
+    EXPECT_EQ(r.curves.newSamples[0].roll, 123.0);
 
     r.feed(kEulerFrame);
     EXPECT_EQ(r.curves.chartSample.roll, -1.5);
     EXPECT_EQ(r.curves.chartSample.pitch, 2.25);
     EXPECT_EQ(r.curves.chartSample.yaw, 90.0);
-    ASSERT_EQ(r.curves.newSamples.count, 2);
-    EXPECT_EQ(r.curves.newSamples.items[1].roll, -1.5);
-    EXPECT_EQ(r.curves.newSamples.items[1].accX, -150) << "each sample carries the blocks' last values";
+    ASSERT_EQ(r.curves.newSamples.size(), 2u);
+    EXPECT_EQ(r.curves.newSamples[1].roll, -1.5);
+    EXPECT_EQ(r.curves.newSamples[1].accX, -150) << "each sample carries the blocks' last values";
 
     // Every decoded frame stores a sample, whatever it carries; a reserved one does not.
     r.feed(frame(0x80, {0}));
-    EXPECT_EQ(r.curves.newSamples.count, 2);
+    EXPECT_EQ(r.curves.newSamples.size(), 2u);
     r.feed(frame(0x00, {0}));
-    ASSERT_EQ(r.curves.newSamples.count, 3);
-    EXPECT_EQ(r.curves.newSamples.items[2].yaw, 90.0);
+    ASSERT_EQ(r.curves.newSamples.size(), 3u);
+    EXPECT_EQ(r.curves.newSamples[2].yaw, 90.0);
 
     Road g;
     g.curves.curvesRunning = true;
