@@ -47,6 +47,9 @@ struct Part {
 
 std::optional<std::string> inflated(std::string_view compressed, std::size_t size)
 {
+    // Deflate packs at most 1032 bytes into one: a larger size is a lie.
+    if (size > compressed.size() * 1032 + 1032)
+        return std::nullopt;
     std::string out(size, '\0');
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
@@ -73,7 +76,8 @@ std::optional<std::vector<Part>> readByDirectory(std::string_view zip)
     const std::size_t end = zip.size() - endSize;
     const uint32_t entries = le(zip, end + 10, 2), directorySize = le(zip, end + 12, 4),
                    directory = le(zip, end + 16, 4);
-    if (le(zip, end + 20, 2) != 0 || le(zip, end + 8, 2) != entries || uint64_t(directory) + directorySize != end)
+    if (le(zip, end + 4, 4) != 0 || le(zip, end + 8, 2) != entries || le(zip, end + 20, 2) != 0
+        || uint64_t(directory) + directorySize != end)
         return std::nullopt;
     std::vector<Part> parts;
     std::set<std::string> names;

@@ -26,6 +26,7 @@ constexpr uint16_t entriesInZip64Record = 0xFFFF;
 constexpr uint32_t offsetInZip64Record = 0xFFFFFFFF;
 constexpr uint16_t zip64ExtraId = 0x0001;
 constexpr uint32_t sizeInZip64Extra = 0xFFFFFFFF;
+constexpr uint16_t encryptedFlag = 0x0001;
 constexpr uint16_t dataDescriptorFlag = 0x0008;
 constexpr uint16_t methodDeflated = 8;
 
@@ -112,6 +113,7 @@ int sheetNumber(std::string_view name)
 struct LocalEntry {
     uint64_t offset;
     std::string name;
+    uint16_t flags;
     uint32_t crc;
     uint64_t compressed;
     uint64_t size;
@@ -163,14 +165,16 @@ bool directoryIsWhole(ZipReader& zip, const std::vector<LocalEntry>& entries, qi
             || !zip.read(reinterpret_cast<unsigned char*>(comment.data()), qint64(comment.size()))
             || !readZip64Fields(extra, {&size, &compressed, &offset}))
             return false;
-        if (le16(header + 10) != methodDeflated || le32(header + 16) != entry.crc || compressed != entry.compressed
-            || size != entry.size || offset != entry.offset || name != entry.name)
+        if (le16(header + 8) != entry.flags || le16(header + 10) != methodDeflated || le32(header + 16) != entry.crc
+            || compressed != entry.compressed || size != entry.size || offset != entry.offset || name != entry.name)
             return false;
     }
     const qint64 records = zip.pos();
     const uint64_t directorySize = uint64_t(records - directory);
     unsigned char end[endRecordSize];
-    if (!zip.readEndRecord(end) || le32(end) != endRecordSignature || le16(end + 20) != 0)
+    // One disk, no comment.
+    if (!zip.readEndRecord(end) || le32(end) != endRecordSignature || le32(end + 4) != 0
+        || le16(end + 8) != le16(end + 10) || le16(end + 20) != 0)
         return false;
     const qint64 endRecord = zip.size() - endRecordSize;
     // A zip64 end record and its locator stand between the directory and the end record.
@@ -221,8 +225,8 @@ bool xlsxComplete(const QString& path, const std::vector<int>& sheetRows)
         uint64_t size = le32(header + 22);
         std::string name(le16(header + 26), '\0');
         std::string extra(le16(header + 28), '\0');
-        // The library deflates every part and writes its sizes before its data.
-        if ((flags & dataDescriptorFlag) != 0 || method != methodDeflated
+        // The library deflates every part, encrypts none and writes its sizes before its data.
+        if ((flags & (encryptedFlag | dataDescriptorFlag)) != 0 || method != methodDeflated
             || !zip.read(reinterpret_cast<unsigned char*>(name.data()), qint64(name.size()))
             || !zip.read(reinterpret_cast<unsigned char*>(extra.data()), qint64(extra.size())))
             return false;
@@ -238,7 +242,7 @@ bool xlsxComplete(const QString& path, const std::vector<int>& sheetRows)
             }
             at += 4 + length;
         }
-        entries.push_back({uint64_t(directory), name, crc, compressed, size});   // its header starts there
+        entries.push_back({uint64_t(directory), name, flags, crc, compressed, size});   // its header starts there
         XmlPartScan scan;
         if (!zip.scanPart(compressed, scan) || scan.size() != size || scan.crc32() != crc || !scan.closesItsRoot())
             return false;

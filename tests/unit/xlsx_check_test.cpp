@@ -162,10 +162,14 @@ TEST_F(XlsxCheck, ADirectoryThatDoesNotListThePartsAsTheyStandFails)
     const std::vector<std::pair<const char*, QByteArray>> cases{
         {"a part's own name damaged", changed(whole.indexOf(styles) + 3, "X")},
         {"a part's name damaged in the directory", changed(whole.indexOf(styles, directory) + 3, "X")},
+        {"a part marked encrypted", changed(6, "\x01")},
+        {"a part marked encrypted in the directory", changed(directory + 8, "\x01")},
         {"a part's checksum damaged in the directory", changed(directory + 16, QByteArray(1, char(whole[directory + 16] ^ 1)))},
         {"the directory's last entry lost", whole.left(lastEntry) + whole.mid(endRecord)},
         {"a zip64 mark with no zip64 record", changed(endRecord + 10, "\xFF\xFF")},
         {"a comment announced but missing", changed(endRecord + 20, "\x05")},
+        {"entries on this disk differing from all entries", changed(endRecord + 8, "\x05")},
+        {"another disk", changed(endRecord + 4, "\x01")},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
