@@ -24,9 +24,8 @@ int digitOf(char c)
 }
 
 struct Expected {
-    std::vector<uint8_t> bytes;   // every byte the text spells before the first other character
+    std::vector<uint8_t> bytes;   // every byte the text spells before its first other character
     bool stoppedAtOther = false;
-    // A lone digit just before the other character pairs with it, so it is no byte.
 };
 
 Expected readRuns(std::string_view text)
