@@ -8,9 +8,9 @@
 //   - a line past 1 MiB and the 64 KiB read behind it ends the reading as damaged (EBADMSG),
 //     the rows before it read.
 // Input: a row count (1 byte); per row its number (2 bytes) and 13 fields (time, 12 values),
-// each a length byte L and L bytes, or for L >= 200 a piece of L - 200 bytes and a 2-byte
-// repeat count; then the end: 0 whole, 1 the last line cut at a 2-byte position, 2 the rest of
-// the input added as it stands.
+// each a length byte L below 255 and L bytes, or 255, a piece (a length byte, modulo 64, and
+// the bytes) and a 2-byte repeat count; then the end: 0 whole, 1 the last line cut at a 2-byte
+// position, 2 the rest of the input added as it stands.
 #include "record/record_journal.h"
 #include "record/record_sheet.h"
 
@@ -31,6 +31,7 @@ namespace {
 
 constexpr std::size_t kLineLimit = std::size_t(1) << 20;
 constexpr std::size_t kReadChunk = std::size_t(1) << 16;
+constexpr uint8_t kRepeated = 255;   // a field's length byte that announces a repeated piece
 
 class Script {
 public:
@@ -56,9 +57,9 @@ private:
 QString field(Script& script)
 {
     const uint8_t length = script.byte();
-    if (length < 200)
+    if (length != kRepeated)
         return QString::fromUtf8(script.bytes(length));
-    const std::string piece = script.bytes(length - 200u);
+    const std::string piece = script.bytes(script.byte() % 64);
     const std::size_t times = script.word();
     std::string text;
     for (std::size_t i = 0; i < times && text.size() <= kLineLimit + kReadChunk; ++i)
