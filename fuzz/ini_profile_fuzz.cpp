@@ -33,9 +33,10 @@ struct Key {
 const std::array<Key, 7>& savedKeys()
 {
     static const std::array<Key, 7> keys = [] {
-        const char* utf8[7][2] = {{"模块配置", "端口"},     {"模块配置", "波特率"}, {"软件配置", "发送"},
-                                  {"软件配置", "时间间隔"}, {"软件配置", "时间单位"}, {"软件配置", "文件名"},
-                                  {"软件配置", "文件位置"}};
+        const char* utf8[7][2] = {
+            {"模块配置", "端口"},     {"模块配置", "波特率"},   {"软件配置", "发送"},   {"软件配置", "时间间隔"},
+            {"软件配置", "时间单位"}, {"软件配置", "文件名"}, {"软件配置", "文件位置"},
+        };
         std::array<Key, 7> k;
         for (int i = 0; i < 7; ++i)
             k[i] = {text::utf8ToCp936(utf8[i][0]), text::utf8ToCp936(utf8[i][1])};
@@ -194,7 +195,8 @@ private:
             if (name)
                 break;
             const std::string& t = lines_[i].text;
-            if (const std::size_t equals = t.find('='); equals != std::string::npos && sameName(t.substr(0, equals), k.key)) {
+            const std::size_t equals = t.find('=');
+            if (equals != std::string::npos && sameName(t.substr(0, equals), k.key)) {
                 f.key = i;
                 break;
             }

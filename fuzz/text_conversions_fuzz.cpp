@@ -35,7 +35,11 @@ bool eachCodePoint(std::string_view s, F&& f)
 {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        const std::size_t n = c < 0x80               ? 1
+                              : (c & 0xE0) == 0xC0 ? 2
+                              : (c & 0xF0) == 0xE0 ? 3
+                              : (c & 0xF8) == 0xF0 ? 4
+                                                   : 0;
         if (n == 0 || i + n > s.size())
             return false;
         char32_t cp = n == 1 ? c : c & (0x7F >> n);
@@ -178,7 +182,8 @@ void checkCodePage(std::string_view bytes)
     const std::string cp936 = text::utf8ToCp936(bytes);
     const std::string back = text::cp936ToUtf8(cp936);
     require(back.find(kReplacement) == std::string::npos, "UTF-8 encodes to valid code page 936");
-    if (isValidUtf8(bytes) && std::count(cp936.begin(), cp936.end(), '?') == std::count(bytes.begin(), bytes.end(), '?'))
+    const auto questionMarks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
+    if (isValidUtf8(bytes) && questionMarks(cp936) == questionMarks(bytes))
         require(back == bytes, "UTF-8 text that code page 936 holds comes back unchanged");
 }
 
@@ -198,8 +203,11 @@ void checkCaseAndSplit(std::string_view bytes)
     const std::string_view s = bytes.substr(sepLength);
     // Where characters start: a separator is found only there.
     std::string boundaries(s.size() + 1, 0);
-    for (std::size_t i = 0; i < s.size(); i += text::isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1)
+    for (std::size_t i = 0; i < s.size(); ++i) {
         boundaries[i] = 1;
+        if (text::isLeadByte(static_cast<unsigned char>(s[i])))
+            ++i;
+    }
     boundaries[s.size()] = 1;
     const auto separatorAt = [&](std::size_t i) {
         return boundaries[i] && s.substr(i).starts_with(separator);

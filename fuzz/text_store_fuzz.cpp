@@ -214,7 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 }
             }
             model.erase(cutFrom, cutTo - cutFrom);
-            require(caret.position() == cutFrom && !caret.hasSelection(), "an erase leaves the caret where the text went");
+            require(caret.position() == cutFrom && !caret.hasSelection(),
+                    "an erase leaves the caret where the text went");
             break;
         }
         case 4: {
@@ -224,7 +225,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 require(caret.position() == (how == CaretMove::TextStart ? 0 : modelSize),
                         "to the start or the end of the text");
             if ((how == CaretMove::CharBack || how == CaretMove::CharForward) && (select || !selection))
-                require(caret.position() == (how == CaretMove::CharBack ? stopBefore(model, position) : stopAfter(model, position)),
+                require(caret.position()
+                            == (how == CaretMove::CharBack ? stopBefore(model, position) : stopAfter(model, position)),
                         "one character back or forward, a line break or a pair as one");
             break;
         }

@@ -161,7 +161,8 @@ std::string zipped(const std::vector<Part>& parts)
     std::string zip, directory;
     for (const Part& p : parts) {
         const std::string packed = deflated(p.text);
-        const auto crc = static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(p.text.data()), p.text.size()));
+        const auto crc =
+            static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(p.text.data()), p.text.size()));
         std::string fields;
         putLe(fields, 20, 2);   // version needed
         putLe(fields, 0, 2);    // flags

@@ -158,13 +158,16 @@ TEST_F(XlsxCheck, ADirectoryThatDoesNotListThePartsAsTheyStandFails)
     ASSERT_GT(directory, 0);
     ASSERT_GT(endRecord, lastEntry);
     const QByteArray styles = "xl/styles.xml";
-    const auto changed = [&](qsizetype at, const QByteArray& with) { return QByteArray(whole).replace(at, with.size(), with); };
+    const auto changed = [&](qsizetype at, const QByteArray& with) {
+        return QByteArray(whole).replace(at, with.size(), with);
+    };
     const std::vector<std::pair<const char*, QByteArray>> cases{
         {"a part's own name damaged", changed(whole.indexOf(styles) + 3, "X")},
         {"a part's name damaged in the directory", changed(whole.indexOf(styles, directory) + 3, "X")},
         {"a part marked encrypted", changed(6, "\x01")},
         {"a part marked encrypted in the directory", changed(directory + 8, "\x01")},
-        {"a part's checksum damaged in the directory", changed(directory + 16, QByteArray(1, char(whole[directory + 16] ^ 1)))},
+        {"a part's checksum damaged in the directory",
+         changed(directory + 16, QByteArray(1, char(whole[directory + 16] ^ 1)))},
         {"the directory's last entry lost", whole.left(lastEntry) + whole.mid(endRecord)},
         {"a zip64 mark with no zip64 record", changed(endRecord + 10, "\xFF\xFF")},
         {"a comment announced but missing", changed(endRecord + 20, "\x05")},
