@@ -2,6 +2,8 @@
 # Installs the Debian packages that building, running and testing the tool need.
 # Asks apt (and so the network) only when one of them is missing: once everything is installed,
 # it returns at once, offline and without root.
+#   --fuzz    also the fuzzing tool chain of scripts/fuzz.sh (clang, its libFuzzer and sanitizer
+#             runtimes, the symbolizer for readable reports)
 #   --check   install nothing: name each package that is missing and fail if there is one.
 # Each name is a real package, never a virtual one that another package provides: dpkg keeps
 # no record of a virtual name, so it would look missing for ever.
@@ -19,6 +21,16 @@ packages=(
   xvfb xauth x11-utils
   python3 python3-openpyxl
 )
+fuzz_packages=(clang-14 libclang-rt-14-dev llvm-14)
+
+check=
+for arg in "$@"; do
+  case $arg in
+    --fuzz) packages+=("${fuzz_packages[@]}") ;;
+    --check) check=1 ;;
+    *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 
 # One dpkg-query for all of them; it says nothing of a name it does not know.
 declare -A installed=()
@@ -30,7 +42,7 @@ for p in "${packages[@]}"; do
   [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
-if [ "${1:-}" = --check ]; then
+if [ -n "$check" ]; then
   for p in "${missing[@]}"; do
     echo "not installed: $p" >&2
   done

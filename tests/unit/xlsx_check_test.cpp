@@ -71,6 +71,23 @@ protected:
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
     QString book() const { return path("book.xlsx"); }
 
+    QByteArray bookBytes() const
+    {
+        QFile file(book());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    // The check on a copy of the workbook holding `bytes`.
+    bool checkBytes(const QByteArray& bytes) const
+    {
+        QFile copy(path("copy.xlsx"));
+        EXPECT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(bytes);
+        copy.close();
+        return xlsxComplete(path("copy.xlsx"), {41});
+    }
+
     // A copy of the workbook with bytes [start, end) of one part's text taken out.
     QString cut(const char* part, int start, const QString& end)
     {
@@ -119,25 +136,83 @@ TEST_F(XlsxCheck, PartsThatBreakOffOrLoseRowsFail)
 
 TEST_F(XlsxCheck, ADamagedOrShortFileFails)
 {
-    QFile file(book());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray whole = file.readAll();
-    file.close();
-    const auto check = [&](const QByteArray& bytes) {
-        QFile copy(path("copy.xlsx"));
-        EXPECT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        copy.write(bytes);
-        copy.close();
-        return xlsxComplete(path("copy.xlsx"), {41});
-    };
-    EXPECT_TRUE(check(whole));
-    EXPECT_FALSE(check(whole.left(whole.size() / 2)));
-    EXPECT_FALSE(check(whole.left(whole.size() - 30)));   // the central directory cut
+    const QByteArray whole = bookBytes();
+    EXPECT_TRUE(checkBytes(whole));
+    EXPECT_FALSE(checkBytes(whole.left(whole.size() / 2)));
+    EXPECT_FALSE(checkBytes(whole.left(whole.size() - 30)));   // the central directory cut
     QByteArray flipped = whole;
     const qsizetype sheet = whole.indexOf("xl/worksheets/sheet1.xml");
     ASSERT_GT(sheet, 0);
     flipped[sheet + 200] = char(flipped[sheet + 200] ^ 0x5A);
-    EXPECT_FALSE(check(flipped));
+    EXPECT_FALSE(checkBytes(flipped));
+}
+
+// Readers find the parts through the directory at the end: one that does not list them as they
+// stand leaves a workbook no spreadsheet program opens, however whole each part is.
+TEST_F(XlsxCheck, ADirectoryThatDoesNotListThePartsAsTheyStandFails)
+{
+    const QByteArray whole = bookBytes();
+    const qsizetype directory = whole.indexOf("PK\x01\x02");
+    const qsizetype lastEntry = whole.lastIndexOf("PK\x01\x02");
+    const qsizetype endRecord = whole.lastIndexOf("PK\x05\x06");
+    ASSERT_GT(directory, 0);
+    ASSERT_GT(endRecord, lastEntry);
+    const QByteArray styles = "xl/styles.xml";
+    const auto changed = [&](qsizetype at, const QByteArray& with) {
+        return QByteArray(whole).replace(at, with.size(), with);
+    };
+    const std::vector<std::pair<const char*, QByteArray>> cases{
+        {"a part's own name damaged", changed(whole.indexOf(styles) + 3, "X")},
+        {"a part's name damaged in the directory", changed(whole.indexOf(styles, directory) + 3, "X")},
+        {"a part marked encrypted", changed(6, "\x01")},
+        {"a part marked encrypted in the directory", changed(directory + 8, "\x01")},
+        {"a part's checksum damaged in the directory",
+         changed(directory + 16, QByteArray(1, char(whole[directory + 16] ^ 1)))},
+        {"the directory's last entry lost", whole.left(lastEntry) + whole.mid(endRecord)},
+        {"a zip64 mark with no zip64 record", changed(endRecord + 10, "\xFF\xFF")},
+        {"a comment announced but missing", changed(endRecord + 20, "\x05")},
+        {"entries on this disk differing from all entries", changed(endRecord + 8, "\x05")},
+        {"another disk", changed(endRecord + 4, "\x01")},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(checkBytes(bytes));
+    }
+}
+
+// A recording past 4 GB ends in zip64 records: entry offsets in the entries' zip64 fields, and
+// the end record's count, size and offset in a zip64 end record found through its locator.
+TEST_F(XlsxCheck, AZip64DirectoryPassesWhenItsRecordsAgree)
+{
+    const QByteArray whole = bookBytes();
+    const qsizetype directory = whole.indexOf("PK\x01\x02");
+    const qsizetype endRecord = whole.lastIndexOf("PK\x05\x06");
+    ASSERT_GT(directory, 0);
+    ASSERT_EQ(whole.mid(directory + 30, 2), QByteArray(2, '\0'));   // the first entry has no extra field
+    ASSERT_EQ(whole.mid(directory + 42, 4), QByteArray(4, '\0'));   // and its part starts the file
+    const auto le = [](uint64_t value, int bytes) {
+        QByteArray out;
+        for (int k = 0; k < bytes; ++k)
+            out += char(value >> (8 * k));
+        return out;
+    };
+    const QByteArray nameField = whole.mid(directory + 46, qsizetype(uint8_t(whole[directory + 28])));
+    QByteArray entries = whole.mid(directory, endRecord - directory);
+    entries.replace(30, 2, le(12, 2));                                    // extra field: 12 bytes
+    entries.replace(42, 4, le(0xFFFFFFFF, 4));                            // the offset is in it
+    entries.insert(46 + nameField.size(), le(1, 2) + le(8, 2) + le(0, 8));   // zip64 field: offset 0
+    const uint64_t count = uint8_t(whole[endRecord + 10]);
+    const auto zip64 = [&](uint64_t recordCount) {
+        const qsizetype records = directory + entries.size();
+        return whole.left(directory) + entries
+            + le(0x06064b50, 4) + le(44, 8) + le(45, 2) + le(45, 2) + le(0, 8) + le(recordCount, 8) + le(recordCount, 8)
+            + le(uint64_t(entries.size()), 8) + le(uint64_t(directory), 8)
+            + le(0x07064b50, 4) + le(0, 4) + le(uint64_t(records), 8) + le(1, 4)
+            + le(0x06054b50, 4) + le(0, 4) + le(0xFFFF, 2) + le(0xFFFF, 2) + le(0xFFFFFFFF, 4) + le(0xFFFFFFFF, 4)
+            + le(0, 2);
+    };
+    EXPECT_TRUE(checkBytes(zip64(count)));
+    EXPECT_FALSE(checkBytes(zip64(count - 1)));
 }
 
 }   // namespace

@@ -1,0 +1,253 @@
+// The number and text conversions on any bytes, each against an independent reading:
+//   - toNumber, toInteger and toInt64 read what the C library's strtod and strtoll read from the
+//     same text once iconv has decoded it and its full-width digits, signs and point are ASCII;
+//   - formatNumber gives exactly `decimals` places, a sign exactly when the sign bit is set, and
+//     the value to within half a unit of its last place (the C library's own text when the
+//     double has no digits left for rounding);
+//   - code page 936 text comes back unchanged through UTF-8, UTF-8 text through code page 936
+//     but for characters that code page lacks, and each direction gives only valid text;
+//   - toUpperCase changes what upper-casing the decoded text changes, sameIgnoringCase agrees
+//     with it, and splitText's parts joined again give the text.
+#include "platform/text.h"
+
+#include "fuzz_check.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The code points of valid UTF-8, or false.
+template <typename F>
+bool eachCodePoint(std::string_view s, F&& f)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80               ? 1
+                              : (c & 0xE0) == 0xC0 ? 2
+                              : (c & 0xF0) == 0xE0 ? 3
+                              : (c & 0xF8) == 0xF0 ? 4
+                                                   : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
+            return false;
+        f(cp);
+        i += n;
+    }
+    return true;
+}
+
+bool isValidUtf8(std::string_view s)
+{
+    return eachCodePoint(s, [](char32_t) {});
+}
+
+// The text as the number readers see it: decoded, full-width digits, signs and point as ASCII,
+// up to its first character with no ASCII reading, then only up to the first character that no
+// number has (so that the C library reads no hexadecimal, infinity or NaN).
+std::string numberReading(std::string_view cp936, std::string_view allowed)
+{
+    std::string ascii;
+    eachCodePoint(text::cp936ToUtf8(cp936), [&, done = false](char32_t c) mutable {
+        if (c >= 0xFF10 && c <= 0xFF19)
+            c = U'0' + (c - 0xFF10);
+        else if (c == 0xFF0B)
+            c = U'+';
+        else if (c == 0xFF0D)
+            c = U'-';
+        else if (c == 0xFF0E)
+            c = U'.';
+        if (c >= 0x80 || allowed.find(static_cast<char>(c)) == std::string_view::npos)
+            done = true;
+        if (!done)
+            ascii.push_back(static_cast<char>(c));
+    });
+    return ascii;
+}
+
+void checkNumberReaders(std::string_view cp936)
+{
+    const std::string real = numberReading(cp936, " \t\n\v\f\r0123456789+-.eE");
+    const double expected = std::strtod(real.c_str(), nullptr);
+    const double got = text::toNumber(cp936);
+    require(std::memcmp(&expected, &got, sizeof got) == 0, "toNumber reads what strtod reads");
+
+    const std::string integer = numberReading(cp936, " \t\n\v\f\r0123456789+-");
+    const long long wide = std::strtoll(integer.c_str(), nullptr, 10);
+    require(text::toInt64(cp936) == wide, "toInt64 reads what strtoll reads, saturated");
+    const long long narrow = std::clamp<long long>(wide, INT32_MIN, INT32_MAX);
+    require(text::toInteger(cp936) == narrow, "toInteger reads what strtoll reads, saturated to 32 bits");
+}
+
+void checkFormatNumber(double value, int asked)
+{
+    const int decimals = std::clamp(asked, 0, 17);
+    // Exactly the room the interface promises, so that a write past it is caught.
+    const auto buffer = std::make_unique<char[]>(text::kNumberTextCapacity);
+    const std::size_t length = text::formatNumberTo(buffer.get(), value, asked);
+    require(length < text::kNumberTextCapacity, "formatNumberTo stays within its capacity");
+    const std::string written(buffer.get(), length);
+    require(written == text::formatNumber(value, asked), "formatNumber and formatNumberTo agree");
+
+    if (std::isnan(value)) {
+        require(written == "nan", "NaN is written as nan");
+        return;
+    }
+    const bool minus = !written.empty() && written[0] == '-';
+    require(minus == std::signbit(value), "a minus sign stands exactly when the sign bit is set");
+    const std::string body = written.substr(minus ? 1 : 0);
+    const double magnitude = std::fabs(value);
+    if (std::isinf(magnitude)) {
+        require(body == "inf", "an infinity is written as inf");
+        return;
+    }
+    const std::size_t point = body.find('.');
+    const std::size_t whole = point == std::string::npos ? body.size() : point;
+    require(whole > 0 && (whole == 1 || body[0] != '0'), "one integer digit at least, no leading zero");
+    require(decimals == 0 ? point == std::string::npos : body.size() - whole - 1 == std::size_t(decimals),
+            "exactly the asked decimals follow the point");
+    require(std::all_of(body.begin(), body.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }),
+            "digits and one point only");
+
+    const double scaledDouble = magnitude * std::pow(10.0, decimals);
+    if (scaledDouble + 0.5 < 1e17) {
+        std::string digits = body;
+        digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+        const long double shown = std::strtold(digits.c_str(), nullptr);
+        const long double exact = static_cast<long double>(magnitude) * powl(10.0L, decimals);
+        // Half a unit of the last place, with room for the double's own product and the nudge.
+        const long double slack = 0.5L + exact * 0x1p-51L + 1e-9L;
+        require(fabsl(shown - exact) <= slack, "the text is the value rounded to the last place");
+    } else if (scaledDouble >= 1e19) {
+        require(std::strtod(body.c_str(), nullptr) == magnitude, "a value with no digits to round reads back exactly");
+    }
+}
+
+void checkToText(double value)
+{
+    if (std::isnan(value))
+        return;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.13g", value);
+    require(text::toText(value) == expected, "toText is the %.13g form");
+}
+
+std::string asciiCase(std::string_view utf8, bool upper)
+{
+    std::string out(utf8);
+    for (char& c : out) {
+        if (upper && c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (!upper && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+void checkCodePage(std::string_view bytes)
+{
+    const std::string utf8 = text::cp936ToUtf8(bytes);
+    require(isValidUtf8(utf8), "code page 936 decodes to valid UTF-8");
+    const bool valid936 = utf8.find(kReplacement) == std::string::npos;
+    if (valid936) {
+        require(text::utf8ToCp936(utf8) == bytes, "valid code page 936 text comes back unchanged through UTF-8");
+        const std::string upper = text::toUpperCase(bytes);
+        require(upper == text::utf8ToCp936(asciiCase(utf8, true)), "toUpperCase changes only the ASCII letters");
+        const std::string lower = text::utf8ToCp936(asciiCase(utf8, false));
+        require(text::sameIgnoringCase(bytes, lower) && text::sameIgnoringCase(upper, lower),
+                "a text is the same as its own letters in either case");
+    }
+
+    const std::string cp936 = text::utf8ToCp936(bytes);
+    const std::string back = text::cp936ToUtf8(cp936);
+    require(back.find(kReplacement) == std::string::npos, "UTF-8 encodes to valid code page 936");
+    const auto questionMarks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
+    if (isValidUtf8(bytes) && questionMarks(cp936) == questionMarks(bytes))
+        require(back == bytes, "UTF-8 text that code page 936 holds comes back unchanged");
+}
+
+void checkCaseAndSplit(std::string_view bytes)
+{
+    const std::size_t half = bytes.size() / 2;
+    const std::string_view a = bytes.substr(0, half);
+    const std::string_view b = bytes.substr(half);
+    require(text::sameIgnoringCase(a, b) == (text::toUpperCase(a) == text::toUpperCase(b)),
+            "sameIgnoringCase is toUpperCase compared");
+    require(text::toUpperCase(bytes).size() == bytes.size(), "toUpperCase keeps the length");
+
+    if (bytes.empty())
+        return;
+    const std::size_t sepLength = text::isLeadByte(static_cast<unsigned char>(bytes[0])) && bytes.size() > 1 ? 2 : 1;
+    const std::string_view separator = bytes.substr(0, sepLength);
+    const std::string_view s = bytes.substr(sepLength);
+    // Where characters start: a separator is found only there.
+    std::string boundaries(s.size() + 1, 0);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        boundaries[i] = 1;
+        if (text::isLeadByte(static_cast<unsigned char>(s[i])))
+            ++i;
+    }
+    boundaries[s.size()] = 1;
+    const auto separatorAt = [&](std::size_t i) {
+        return boundaries[i] && s.substr(i).starts_with(separator);
+    };
+
+    std::size_t at = 0;
+    const auto parts = text::splitText(s, separator);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            require(separatorAt(at), "parts are cut where a separator starts a character");
+            at += separator.size();
+        }
+        require(s.substr(at).starts_with(parts[i]), "the parts joined again give the text");
+        for (std::size_t k = at; k + separator.size() <= at + parts[i].size(); ++k)
+            require(!separatorAt(k), "no part holds a separator");
+        at += parts[i].size();
+    }
+    require(at == s.size() || (at + separator.size() == s.size() && separatorAt(at)),
+            "only a last separator is left out of the parts");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    checkNumberReaders(bytes);
+    checkCodePage(bytes);
+    checkCaseAndSplit(bytes);
+
+    // Values to write: the number the text reads, and the first eight bytes as a double.
+    const int decimals = size > 0 ? static_cast<int>(data[size - 1] % 21) - 2 : 2;
+    const double read = text::toNumber(bytes);
+    checkFormatNumber(read, decimals);
+    checkToText(read);
+    if (size >= 8) {
+        double raw;
+        std::memcpy(&raw, data, sizeof raw);
+        checkFormatNumber(raw, decimals);
+        checkToText(raw);
+    }
+    return 0;
+}
