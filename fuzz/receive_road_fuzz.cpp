@@ -273,8 +273,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     require(shown == (hex.hexViewRunning ? hexText : std::string()),
             "the hex text is three characters per byte and a line break after each decoded frame");
 
-    const int queued = curves.curvesRunning ? std::min(decodedCount, NewChartSamples::kCapacity) : 0;
-    require(curves.newSamples.count == queued, "one curve sample per decoded frame, up to the queue's capacity");
+    const std::size_t decoded = curves.curvesRunning ? static_cast<std::size_t>(decodedCount) : 0;
+    const std::size_t queued = std::min(decoded, ChartSampleQueue::kCapacity);
+    require(curves.newSamples.size() == queued && curves.newSamples.dropped() == decoded - queued,
+            "one curve sample per decoded frame: the newest up to the queue's capacity, the rest counted");
     const ChartSample& c = curves.chartSample;
     if (curves.curvesRunning) {
         require(c.accX == chart.accX && c.accY == chart.accY && c.accZ == chart.accZ && c.magX == chart.magX

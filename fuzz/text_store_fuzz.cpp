@@ -1,9 +1,11 @@
 // The hex box's text store under a script of the edits and moves a user and the stream make:
-// appends, typing (over a selection), Backspace and Delete (by character or word), caret moves,
-// clicks, word and whole selections, and rewraps at other widths. After each step the store is
+// appends, typing (over a selection), Backspace and Delete (by character or word), undo and redo,
+// caret moves, clicks, word and whole selections, and rewraps at other widths. After each step the store is
 // held against a plain std::u16string kept by the same rules (a CR, LF or CR LF goes in as one
-// CR LF; Backspace and Delete take a line break or a surrogate pair whole):
+// CR LF; Backspace and Delete take a line break or a surrogate pair whole; an edit that joins two
+// lone halves leaves the caret after the pair):
 //   - the text and its line count and line starts are the string's;
+//   - an undo taken back at once by a redo leaves the text as it was;
 //   - no caret or selection end stands inside a line break or a surrogate pair;
 //   - rows start at 0, ascend, never inside a line break or a pair, and start every line.
 // Input: the wrap width (1 byte), then steps: an operation byte (bit 7: with Shift) and its
@@ -47,6 +49,13 @@ Pos stopBefore(const std::u16string& s, Pos p)
 Pos stopAfter(const std::u16string& s, Pos p)
 {
     return p == static_cast<Pos>(s.size()) ? p : isStop(s, p + 1) ? p + 1 : p + 2;
+}
+
+// Where the caret goes after an edit that ends at p: after the pair when the edit joined two
+// lone halves there.
+Pos pastJoinedPair(const std::u16string& s, Pos p)
+{
+    return p > 0 && p < static_cast<Pos>(s.size()) && isHigh(s[p - 1]) && isLow(s[p]) ? p + 1 : p;
 }
 
 std::u16string normalised(std::u16string_view text)
@@ -173,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const bool select = operation & 0x80;
         const auto modelSize = static_cast<Pos>(model.size());
         Pos touched = position;
-        switch ((operation & 0x7F) % 14) {
+        switch ((operation & 0x7F) % 15) {
         case 0: {
             const std::string text = appendedText(script);
             if (model.size() + text.size() * 2 > 100000)
@@ -189,7 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             touched = caret.type(text);
             const std::u16string added = normalised(text);
             model = model.substr(0, from) + added + model.substr(to);
-            require(caret.position() == from + static_cast<Pos>(added.size()) && !caret.hasSelection(),
+            require(caret.position() == pastJoinedPair(model, from + static_cast<Pos>(added.size()))
+                        && !caret.hasSelection(),
                     "typing replaces the selection and leaves the caret after what was typed");
             break;
         }
@@ -214,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 }
             }
             model.erase(cutFrom, cutTo - cutFrom);
-            require(caret.position() == cutFrom && !caret.hasSelection(),
+            require(caret.position() == pastJoinedPair(model, cutFrom) && !caret.hasSelection(),
                     "an erase leaves the caret where the text went");
             break;
         }
@@ -270,10 +280,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             caret.reset();
             model.clear();
             break;
-        default:
+        case 13:
             caret.reset();
-            require(caret.position() == 0, "a reset puts the caret at the start");
+            require(caret.position() == 0 && !caret.canUndo(), "a reset puts the caret at the start and ends the history");
             break;
+        default: {
+            // The history is the caret's own; the model follows what it restores, and a redo at
+            // once must make the step again exactly.
+            const std::u16string before = model;
+            if (caret.undo() < 0) {
+                require(!caret.canUndo(), "an undo does nothing only when there is nothing to undo");
+                break;
+            }
+            model = store.text(0, store.size());
+            if (script.byte() & 1) {
+                require(caret.redo() >= 0 && store.text(0, store.size()) == before,
+                        "a redo right after an undo makes the step again");
+                model = before;
+            }
+            touched = 0;
+            break;
+        }
         }
         checkStore(store, caret, model, touched);
     }
