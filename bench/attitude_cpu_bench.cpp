@@ -10,8 +10,8 @@
 #include "bench_support.h"
 #include "app/main_window.h"
 #include "attitude/attitude_view.h"
-#include "platform/dialogs.h"
-#include "platform/units.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/units.h"
 
 #include <QApplication>
 #include <QPushButton>

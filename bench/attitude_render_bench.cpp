@@ -2,7 +2,7 @@
 // (Mesa llvmpipe under Xvfb here). One picture per repetition; the median is the figure.
 // The CPU column counts the whole process, so the software rasteriser's threads are in it.
 #include "attitude/attitude_renderer.h"
-#include "platform/gl_offscreen.h"
+#include "platform/gl/gl_offscreen.h"
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>

@@ -1,8 +1,8 @@
 #pragma once
 // What the benchmark programs share: a main for Qt benchmarks, the process's CPU time, context
 // switches and memory figures, and the module simulator on its own pseudo-terminal.
-#include "platform/delay.h"
-#include "platform/units.h"
+#include "platform/widgets/delay.h"
+#include "platform/widgets/units.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // one new sample per pass, or several queued since the last pass. Runs without a display:
 //   QT_QPA_PLATFORM=offscreen build/bench/curve_pass_bench
 #include "bench_support.h"
-#include "platform/draw_panel.h"
+#include "platform/widgets/draw_panel.h"
 #include "plot/curve_renderer.h"
 
 #include <benchmark/benchmark.h>

@@ -8,8 +8,8 @@
 #include "app/main_window.h"
 #include "link/module_link.h"
 #include "link/protocol.h"
-#include "platform/dialogs.h"
-#include "platform/units.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/units.h"
 #include "plot/curve_plotter.h"
 #include "plot/curve_quantities.h"
 

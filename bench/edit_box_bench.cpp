@@ -3,8 +3,8 @@
 // with the box's memory per character after the run, and painting the box's rows. Runs without a display:
 //   QT_QPA_PLATFORM=offscreen build/bench/edit_box_bench
 #include "bench_support.h"
-#include "platform/fonts.h"
-#include "platform/stream_edit_box.h"
+#include "platform/edit_box/stream_edit_box.h"
+#include "platform/widgets/fonts.h"
 
 #include <QImage>
 #include <QPainter>

@@ -18,9 +18,9 @@
 // built beside this program). Settings go to a private temporary folder.
 #include "bench_support.h"
 #include "app/main_window.h"
-#include "platform/dialogs.h"
-#include "platform/stream_edit_box.h"
-#include "platform/units.h"
+#include "platform/edit_box/stream_edit_box.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/units.h"
 
 #include <QApplication>
 #include <QCheckBox>

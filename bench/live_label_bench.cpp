@@ -4,8 +4,8 @@
 // Runs without a display:
 //   QT_QPA_PLATFORM=offscreen build/bench/live_label_bench
 #include "bench_support.h"
-#include "platform/fonts.h"
-#include "platform/live_label.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/live_label.h"
 
 #include <QLabel>
 #include <QWidget>

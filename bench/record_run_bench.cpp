@@ -9,8 +9,8 @@
 // VELMORA_MODULE_SIM names the simulator (default: the one built beside this program).
 #include "bench_support.h"
 #include "app/main_window.h"
-#include "platform/dialogs.h"
-#include "platform/units.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/units.h"
 
 #include <QApplication>
 #include <QCheckBox>

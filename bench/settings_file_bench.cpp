@@ -2,8 +2,8 @@
 // close. Every allocation of the program is counted, so the figures show the memory taken per
 // byte of the file and the number of allocations.
 //   build/bench/settings_file_bench
-#include "platform/ini_profile.h"
-#include "platform/small_file.h"
+#include "platform/files/small_file.h"
+#include "platform/text/ini_profile.h"
 
 #include <benchmark/benchmark.h>
 

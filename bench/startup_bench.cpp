@@ -5,8 +5,8 @@
 #include "app/main_window.h"
 #include "app/port_probe.h"
 #include "app/unit_builder.h"
-#include "platform/dialogs.h"
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QTemporaryDir>
 #include <QElapsedTimer>

@@ -10,8 +10,8 @@
 // So: the set values read back as written, every other key reads as before, and every byte
 // but those of the seven keys' lines stays as it was, in order.
 // Input: the seven values (FuzzedDataProvider strings), then the file.
-#include "platform/ini_profile.h"
-#include "platform/text.h"
+#include "platform/text/ini_profile.h"
+#include "platform/text/text.h"
 
 #include "fuzz_check.h"
 

@@ -12,7 +12,7 @@
 #include "link/hex_text.h"
 #include "link/readout_labels.h"
 #include "link/receive_road.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include "fuzz_check.h"
 

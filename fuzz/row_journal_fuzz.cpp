@@ -11,8 +11,8 @@
 // each a length byte L below 255 and L bytes, or 255, a piece (a length byte, modulo 64, and
 // the bytes) and a 2-byte repeat count; then the end: 0 whole, 1 the last line cut at a 2-byte
 // position, 2 the rest of the input added as it stands.
+#include "record/record_columns.h"
 #include "record/record_journal.h"
-#include "record/record_sheet.h"
 
 #include "fuzz_check.h"
 

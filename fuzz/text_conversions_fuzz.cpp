@@ -8,7 +8,7 @@
 //     but for characters that code page lacks, and each direction gives only valid text;
 //   - toUpperCase changes what upper-casing the decoded text changes, sameIgnoringCase agrees
 //     with it, and splitText's parts joined again give the text.
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include "fuzz_check.h"
 

@@ -10,8 +10,8 @@
 //   - rows start at 0, ascend, never inside a line break or a pair, and start every line.
 // Input: the wrap width (1 byte), then steps: an operation byte (bit 7: with Shift) and its
 // arguments, read from the front so that a script can be written by hand (fuzz/README.md).
-#include "platform/edit_caret.h"
-#include "platform/text_store.h"
+#include "platform/edit_buffer/edit_caret.h"
+#include "platform/edit_buffer/text_store.h"
 
 #include "fuzz_check.h"
 #include "test_widths.h"

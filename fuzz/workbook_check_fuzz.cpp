@@ -6,8 +6,8 @@
 // same workbook zipped again whole, by another writer, must pass.
 // Input: the sheet count n (1 byte), n row counts (2 bytes each, little-endian), the part to
 // break off and where (1 + 4 bytes), then the file.
-#include "platform/xlsx_check.h"
-#include "platform/xml_part_scan.h"
+#include "platform/workbook/xlsx_check.h"
+#include "platform/workbook/xml_part_scan.h"
 
 #include "fuzz_check.h"
 

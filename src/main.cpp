@@ -1,6 +1,6 @@
 // programEntry: the application, the main window, the event loop; 0 whatever happened.
 #include "app/main_window.h"
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "app/event_binder.h"
 
-#include "platform/picture_panel.h"
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
+#include "platform/widgets/picture_panel.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

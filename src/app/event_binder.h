@@ -2,8 +2,8 @@
 // Connects the user events of the window's units to the handlers named by the binding table.
 // Only user events are bound (clicks, picked list items, timer ticks, received bytes, paints,
 // mouse presses, page switches), so writing a property from code runs no handler.
-#include "app/handler_registry.h"
 #include "app/layout_table.h"
+#include "platform/widgets/handler_registry.h"
 
 #include <vector>
 

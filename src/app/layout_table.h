@@ -1,7 +1,7 @@
 #pragma once
 // The window definition as data: every unit of the main window with its kind, container,
 // rectangle, caption or items, initial state, font and colours, and the event bindings.
-#include "platform/fonts.h"
+#include "platform/widgets/fonts.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one main window: built from the layout table, owns the five subsystems, binds unit
 // events to their handlers, runs the start-up steps once built and the teardown when closed.
-#include "app/handler_registry.h"
-#include "platform/repaint_pacer.h"
+#include "platform/widgets/handler_registry.h"
+#include "platform/widgets/repaint_pacer.h"
 
 #include <QWidget>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "app/port_probe.h"
 
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 
 QStringList probeComPorts(SerialPort& port)
 {

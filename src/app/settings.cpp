@@ -1,10 +1,10 @@
 #include "app/settings.h"
 
 #include "link/output_boxes.h"
-#include "platform/small_file.h"
-#include "platform/text.h"
-#include "platform/text_qt.h"
-#include "platform/units.h"
+#include "platform/files/small_file.h"
+#include "platform/text/text.h"
+#include "platform/text/text_qt.h"
+#include "platform/widgets/units.h"
 #include "record/record_interval.h"
 
 #include <QAbstractButton>

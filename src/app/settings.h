@@ -1,7 +1,7 @@
 #pragma once
 // The settings file: seven keys saved from the controls at teardown and restored at start-up.
 // It lives at $XDG_CONFIG_HOME/Talvex Electronic/Velmora.ini (~/.config when unset).
-#include "platform/ini_profile.h"
+#include "platform/text/ini_profile.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,13 +1,13 @@
 #include "app/unit_builder.h"
 
 #include "app/page_control.h"
-#include "platform/draw_panel.h"
-#include "platform/fonts.h"
-#include "platform/live_label.h"
-#include "platform/picture_panel.h"
-#include "platform/serial_port.h"
-#include "platform/status_bar.h"
-#include "platform/stream_edit_box.h"
+#include "platform/edit_box/stream_edit_box.h"
+#include "platform/serial/serial_port.h"
+#include "platform/widgets/draw_panel.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/live_label.h"
+#include "platform/widgets/picture_panel.h"
+#include "platform/widgets/status_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The attitude view's pictures: a GL target of the panel's size on the calling thread, the
 // first picture of the set-up, the projection, and one read-back picture per drawn pass.
 #include "link/shared_records.h"
-#include "platform/gl_offscreen.h"
+#include "platform/gl/gl_offscreen.h"
 
 #include <QImage>
 #include <QSize>

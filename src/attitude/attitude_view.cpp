@@ -1,10 +1,10 @@
 #include "attitude/attitude_view.h"
 
-#include "app/handler_registry.h"
 #include "attitude/attitude_renderer.h"
-#include "platform/gl_offscreen.h"
-#include "platform/picture_panel.h"
-#include "platform/units.h"
+#include "platform/gl/gl_offscreen.h"
+#include "platform/widgets/handler_registry.h"
+#include "platform/widgets/picture_panel.h"
+#include "platform/widgets/units.h"
 
 #include <QOffscreenSurface>
 #include <QRadioButton>

@@ -3,10 +3,10 @@
 #include "link/hex_command.h"
 #include "link/link_inputs.h"
 #include "link/module_link.h"
-#include "platform/dialogs.h"
-#include "platform/serial_port.h"
-#include "platform/text_qt.h"
-#include "platform/timer_interval.h"
+#include "platform/serial/serial_port.h"
+#include "platform/text/text_qt.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/timer_interval.h"
 
 #include <QByteArray>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 // of its own would cost as much as the append. Only text left waiting (the line fell silent
 // before the thread took its last bytes) is posted.
 #include "link/module_link.h"
-#include "platform/repaint_pacer.h"
-#include "platform/stream_edit_box.h"
+#include "platform/edit_box/stream_edit_box.h"
+#include "platform/widgets/repaint_pacer.h"
 
 #include <QMetaObject>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "link/link_inputs.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <cmath>
 #include <limits>

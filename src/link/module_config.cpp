@@ -3,7 +3,7 @@
 #include "link/module_link.h"
 #include "link/output_boxes.h"
 #include "link/protocol.h"
-#include "platform/units.h"
+#include "platform/widgets/units.h"
 
 #include <QCheckBox>
 

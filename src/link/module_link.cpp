@@ -1,11 +1,11 @@
 #include "link/module_link.h"
 
-#include "app/handler_registry.h"
-#include "platform/repaint_pacer.h"
-#include "platform/serial_port.h"
-#include "platform/status_bar.h"
-#include "platform/stream_edit_box.h"
-#include "platform/units.h"
+#include "platform/edit_box/stream_edit_box.h"
+#include "platform/serial/serial_port.h"
+#include "platform/widgets/handler_registry.h"
+#include "platform/widgets/repaint_pacer.h"
+#include "platform/widgets/status_bar.h"
+#include "platform/widgets/units.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The port button 按钮5: opens and closes the line by its caption.
 #include "link/link_inputs.h"
 #include "link/module_link.h"
-#include "platform/dialogs.h"
-#include "platform/serial_port.h"
-#include "platform/text_qt.h"
-#include "platform/timer_interval.h"
+#include "platform/serial/serial_port.h"
+#include "platform/text/text_qt.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/timer_interval.h"
 
 #include <QComboBox>
 #include <QPushButton>

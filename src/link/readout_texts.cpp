@@ -1,6 +1,6 @@
 #include "link/readout_texts.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <charconv>
 

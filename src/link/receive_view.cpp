@@ -3,9 +3,9 @@
 // that change a hundred times a second reach their labels only as often as they can be painted;
 // whoever reads a label gets the latest text through the repaint pacer.
 #include "link/module_link.h"
-#include "platform/repaint_pacer.h"
-#include "platform/serial_port.h"
-#include "platform/text_qt.h"
+#include "platform/serial/serial_port.h"
+#include "platform/text/text_qt.h"
+#include "platform/widgets/repaint_pacer.h"
 
 #include <QFrame>
 #include <QLabel>

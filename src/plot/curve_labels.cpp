@@ -1,7 +1,7 @@
 #include "plot/curve_labels.h"
 
+#include "platform/text/text.h"
 #include "plot/curve_geometry.h"
-#include "platform/text.h"
 
 #include <cmath>
 #include <limits>

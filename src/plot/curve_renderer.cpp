@@ -1,7 +1,7 @@
 #include "plot/curve_renderer.h"
 
-#include "platform/delay.h"
-#include "platform/draw_panel.h"
+#include "platform/widgets/delay.h"
+#include "platform/widgets/draw_panel.h"
 #include "plot/curve_geometry.h"
 #include "plot/curve_labels.h"
 #include "plot/curve_scale.h"

@@ -1,8 +1,8 @@
 #include "record/record_build.h"
 
-#include "platform/free_space.h"
-#include "platform/workbook.h"
-#include "platform/xlsx_check.h"
+#include "platform/files/free_space.h"
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/xlsx_check.h"
 #include "record/record_journal.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "record/record_interval.h"
 
-#include "platform/text_qt.h"
+#include "platform/text/text_qt.h"
 #include "record/record_texts.h"
 #include "record/workbook_path.h"
 

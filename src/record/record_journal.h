@@ -7,7 +7,7 @@
 // row: 数量 (the number column A shows), 记录时间, and the twelve values as shown. A field that
 // holds a comma, a double quote or a line break is put in double quotes, its double quotes
 // doubled.
-#include "record/record_sheet.h"
+#include "record/record_columns.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,30 +1,14 @@
 #pragma once
 // The record sheet: the header row, one row per tick, and the twelve line charts.
 // Rows past the last row a sheet holds continue on a new sheet with the same header.
-#include "platform/workbook.h"
+#include "platform/workbook/workbook.h"
+#include "record/record_columns.h"
 
 #include <QString>
 
 #include <array>
 #include <string_view>
 #include <vector>
-
-// One recorded quantity: its column (C to N in order), the readout label it is read from,
-// its header text (also the chart's series name), its chart's title and position in points.
-struct RecordColumn {
-    const char* label;
-    const char* header;
-    const char* chartTitle;
-    double chartLeft;
-    double chartTop;
-};
-
-inline constexpr int recordedColumnCount = 12;
-extern const std::array<RecordColumn, recordedColumnCount> recordColumns;
-
-// The header texts of columns A and B.
-inline constexpr const char* numberHeader = "数量";
-inline constexpr const char* timeHeader = "记录时间";
 
 // The largest sheet of the .xlsx format.
 inline constexpr int maxSheetRows = 1048576;

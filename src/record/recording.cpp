@@ -1,7 +1,7 @@
 #include "record/recording.h"
 
-#include "platform/append_file.h"
-#include "platform/workbook.h"
+#include "platform/files/append_file.h"
+#include "platform/workbook/workbook.h"
 #include "record/record_build.h"
 #include "record/record_folders.h"
 #include "record/record_texts.h"

@@ -5,7 +5,7 @@
 #include "serial_window_fixture.h"
 
 #include "attitude/attitude_view.h"
-#include "platform/picture_panel.h"
+#include "platform/widgets/picture_panel.h"
 
 #include <QScrollBar>
 

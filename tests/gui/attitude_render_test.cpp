@@ -3,7 +3,7 @@
 #include "attitude_pictures.h"
 
 #include "attitude/attitude_renderer.h"
-#include "platform/gl_offscreen.h"
+#include "platform/gl/gl_offscreen.h"
 
 #include <QOffscreenSurface>
 #include <gtest/gtest.h>

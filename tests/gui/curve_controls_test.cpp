@@ -2,7 +2,7 @@
 // zoom, shift, track and restore with their hidden labels.
 #include "window_fixture.h"
 
-#include "platform/draw_panel.h"
+#include "platform/widgets/draw_panel.h"
 #include "plot/curve_plotter.h"
 #include "plot/curve_quantities.h"
 

@@ -1,7 +1,7 @@
 // The curve renderer drawing into a real drawing panel, checked on the backing image's pixels.
 #include "link/receive_road.h"
 #include "module_frames.h"
-#include "platform/draw_panel.h"
+#include "platform/widgets/draw_panel.h"
 #include "plot/curve_quantities.h"
 #include "plot/curve_renderer.h"
 

@@ -2,8 +2,8 @@
 #include "repaints_held.h"
 #include "serial_window_fixture.h"
 
-#include "platform/draw_panel.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
+#include "platform/widgets/draw_panel.h"
 #include "plot/curve_plotter.h"
 #include "plot/curve_view.h"
 

@@ -1,7 +1,7 @@
 // Starting and stopping the curves in the real window.
 #include "window_fixture.h"
 
-#include "platform/draw_panel.h"
+#include "platform/widgets/draw_panel.h"
 #include "plot/curve_plotter.h"
 
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "window_fixture.h"
 
 #include "app/event_binder.h"
-#include "app/handler_registry.h"
 #include "app/layout_table.h"
 #include "app/unit_builder.h"
-#include "platform/picture_panel.h"
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
+#include "platform/widgets/handler_registry.h"
+#include "platform/widgets/picture_panel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 // The real folder picker: it opens at the user's home folder with the file system's root in its
 // side bar, lists folders only, and gives the chosen folder or nothing when cancelled.
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Frames from the far end: readout labels, statistics, frame rate, RX count, hex data page.
 #include "link/protocol.h"
-#include "platform/stream_edit_box.h"
+#include "platform/edit_box/stream_edit_box.h"
 #include "serial_window_fixture.h"
 
 #include <QCoreApplication>

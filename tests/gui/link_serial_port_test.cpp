@@ -1,5 +1,5 @@
 // The serial unit over a real pseudo-terminal: byte order, send, close, a vanishing device.
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 #include "pty_pair.h"
 #include "window_fixture.h"
 

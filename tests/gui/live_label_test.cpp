@@ -1,7 +1,7 @@
 // A live label draws exactly the pixels a QLabel of the same look draws, for the looks the
 // window's readouts have and for texts it cannot draw from its own glyphs.
-#include "platform/fonts.h"
-#include "platform/live_label.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/live_label.h"
 
 #include <QApplication>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "full_disk.h"
 #include "tmpdir_scope.h"
 
-#include "platform/write_faults.h"
+#include "platform/files/write_faults.h"
 #include "record/record_texts.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The window's repaint pacing: changes made faster than the interval are painted together,
 // and the last change is always painted.
-#include "platform/repaint_pacer.h"
+#include "platform/widgets/repaint_pacer.h"
 #include "window_fixture.h"
 
 #include <QCoreApplication>

@@ -5,10 +5,10 @@
 #include "pty_pair.h"
 #include "window_fixture.h"
 
-#include "platform/ini_profile.h"
-#include "platform/small_file.h"
-#include "platform/text.h"
-#include "platform/text_qt.h"
+#include "platform/files/small_file.h"
+#include "platform/text/ini_profile.h"
+#include "platform/text/text.h"
+#include "platform/text/text_qt.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "app/settings.h"
 #include "app/shop_page.h"
 #include "app/window_position.h"
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 #include "plot/curve_plotter.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The hex page's edit box in the real window: clipboard, typing, undo and redo, mouse, a held
 // drag, middle click, scrolling, the end kept in view while text is appended, appends while the
 // page is hidden, what is painted (and what is not: the top margin, rows not yet followed), 清除.
-#include "platform/stream_edit_box.h"
+#include "platform/edit_box/stream_edit_box.h"
 #include "window_fixture.h"
 
 #include <QApplication>

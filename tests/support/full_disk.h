@@ -5,7 +5,7 @@
 // isUsable() is false without it).
 #include "tmpdir_scope.h"
 
-#include "platform/write_faults.h"
+#include "platform/files/write_faults.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 // A DialogService for tests: records every box and request instead of showing anything.
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QString>
 #include <QStringList>

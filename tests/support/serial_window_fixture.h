@@ -2,7 +2,7 @@
 // The window fixture with a pseudo-terminal mapped as COM3 (the module's side of the line)
 // and the steps the tests that talk to the tool over the line repeat.
 #include "link/module_link.h"
-#include "platform/status_bar.h"
+#include "platform/widgets/status_bar.h"
 #include "module_frames.h"
 #include "pty_pair.h"
 #include "window_fixture.h"

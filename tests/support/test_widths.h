@@ -1,7 +1,7 @@
 #pragma once
 // Character widths for edit box tests, in whole pixels: "W" and every character beyond Latin-1
 // two pixels, everything else one.
-#include "platform/char_widths.h"
+#include "platform/edit_buffer/char_widths.h"
 
 inline int32_t testPixels(char32_t c)
 {

@@ -1,7 +1,7 @@
 #include "window_fixture.h"
 
 #include "app/settings.h"
-#include "platform/stream_edit_box.h"
+#include "platform/edit_box/stream_edit_box.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -11,7 +11,7 @@
 #include "recording_dialogs.h"
 
 #include "app/main_window.h"
-#include "platform/units.h"
+#include "platform/widgets/units.h"
 
 #include <QString>
 #include <QTemporaryDir>

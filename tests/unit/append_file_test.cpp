@@ -1,7 +1,7 @@
 // The checked append-only file: whole appends or none, and the stood-in full disk.
-#include "platform/append_file.h"
-#include "platform/free_space.h"
-#include "platform/write_faults.h"
+#include "platform/files/append_file.h"
+#include "platform/files/free_space.h"
+#include "platform/files/write_faults.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "platform/com_ports.h"
+#include "platform/serial/com_ports.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The edit box's caret and selection: typing, line breaks, erasing, moves by character, word,
 // row and page with and without Shift, the caret at a cut row's end, the stream's append, edits
 // that join two lone surrogate halves, and undo and redo among the stream's appends.
-#include "platform/edit_caret.h"
+#include "platform/edit_buffer/edit_caret.h"
 #include "test_widths.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The edit box's undo history: which edits make one step, undo and redo order, a new edit
 // ending the redo, and the bound on what it holds.
-#include "platform/edit_history.h"
+#include "platform/edit_buffer/edit_history.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/ini_profile.h"
-#include "platform/text.h"
+#include "platform/text/ini_profile.h"
+#include "platform/text/text.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,5 +1,5 @@
 #include "app/settings.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The workbook layer and the record sheet, read back by openpyxl; the no-replace publish.
-#include "platform/workbook.h"
+#include "platform/workbook/workbook.h"
 #include "record/record_sheet.h"
 
 #include "record_checks.h"

@@ -1,7 +1,7 @@
 // Which files are read and which may be replaced, and what a replacement leaves on disk.
 #include "folder_state.h"
 
-#include "platform/small_file.h"
+#include "platform/files/small_file.h"
 
 #include <csignal>
 #include <cstdlib>

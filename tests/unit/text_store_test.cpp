@@ -1,7 +1,7 @@
 // The edit box's text store: text and line breaks as stored, the line index, rows wrapped at a
 // width (checked against a plain re-reading of the wrapping rule over the whole text), edits in
 // the middle, a million-character line, memory per character, and random edits of any text.
-#include "platform/text_store.h"
+#include "platform/edit_buffer/text_store.h"
 #include "test_widths.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The read-back check of a finished workbook: whole ones pass; ones cut short, with rows lost
 // in the middle, or damaged on disk do not.
-#include "platform/xlsx_check.h"
-#include "platform/xml_part_scan.h"
+#include "platform/workbook/xlsx_check.h"
+#include "platform/workbook/xml_part_scan.h"
 #include "record/record_build.h"
 
 #include "record_checks.h"

@@ -1,9 +1,9 @@
 // Saves one picture of the main window per page: velmora-screenshots <folder>.
 // Dialogs are never shown; the window is built, started and closed as the tool itself does.
-#include "app/main_window.h"
 #include "app/layout_table.h"
-#include "platform/dialogs.h"
-#include "platform/units.h"
+#include "app/main_window.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/units.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,224 @@
+#include "platform/edit_buffer/edit_caret.h"
+
+namespace {
+bool isLineBreak(char16_t c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+bool isBlankOrBreak(char16_t c)
+{
+    return CharWidths::isBlank(c);   // a line break shows as a blank too
+}
+
+bool isBlankInLine(char16_t c)
+{
+    return CharWidths::isBlank(c) && !isLineBreak(c);
+}
+} // namespace
+
+int64_t EditCaret::row() const
+{
+    const int64_t r = store_.rowOf(position_);
+    if (endOfRow_ && r > 0 && store_.rowStart(r) == position_ && store_.at(position_ - 1) != u'\n')
+        return r - 1;
+    return r;
+}
+
+void EditCaret::move(CaretMove how, bool select, int64_t pageRows)
+{
+    switch (how) {
+    case CaretMove::CharBack:
+        set(hasSelection() && !select ? selectionStart() : store_.stopBefore(position_), select);
+        break;
+    case CaretMove::CharForward:
+        set(hasSelection() && !select ? selectionEnd() : store_.stopAfter(position_), select);
+        break;
+    case CaretMove::WordBack:
+        set(wordStop(position_, false), select);
+        break;
+    case CaretMove::WordForward:
+        set(wordStop(position_, true), select);
+        break;
+    case CaretMove::RowUp:
+    case CaretMove::RowDown:
+    case CaretMove::PageUp:
+    case CaretMove::PageDown: {
+        const int64_t from = row();
+        if (goalX_ < 0)
+            goalX_ = store_.xIn(from, position_);
+        const int64_t step = how == CaretMove::RowUp || how == CaretMove::RowDown ? 1 : std::max<int64_t>(pageRows, 1);
+        const bool up = how == CaretMove::RowUp || how == CaretMove::PageUp;
+        const int64_t goal = goalX_;
+        placeAt(from + (up ? -step : step), goal, select);
+        goalX_ = goal;
+        break;
+    }
+    case CaretMove::RowStart:
+        set(store_.rowStart(row()), select);
+        break;
+    case CaretMove::RowEnd: {
+        const int64_t r = row();
+        const Pos end = store_.rowEnd(r);
+        set(end, select, r + 1 < store_.rowCount() && end == store_.rowStart(r + 1));
+        break;
+    }
+    case CaretMove::TextStart:
+        set(0, select);
+        break;
+    case CaretMove::TextEnd:
+        set(store_.size(), select);
+        break;
+    }
+}
+
+void EditCaret::placeAt(int64_t row, int64_t x, bool select)
+{
+    row = std::clamp<int64_t>(row, 0, store_.rowCount() - 1);
+    const Pos p = store_.stopAt(row, x);
+    set(p, select, row + 1 < store_.rowCount() && p == store_.rowStart(row + 1));
+}
+
+void EditCaret::placeAt(Pos p, bool select)
+{
+    p = std::clamp<Pos>(p, 0, store_.size());
+    set(store_.isStop(p) ? p : store_.stopBefore(p), select);
+}
+
+void EditCaret::selectAll()
+{
+    anchor_ = 0;
+    set(store_.size(), true);
+}
+
+void EditCaret::selectWordAt(Pos p)
+{
+    const Pos size = store_.size();
+    p = std::clamp<Pos>(p, 0, size);
+    if (p == size || isLineBreak(store_.at(p))) {
+        if (p == 0 || isLineBreak(store_.at(p - 1))) {
+            placeAt(p, false);
+            return;
+        }
+        --p;
+    }
+    const bool blank = isBlankInLine(store_.at(p));
+    auto same = [&](char16_t c) { return !isLineBreak(c) && CharWidths::isBlank(c) == blank; };
+    Pos start = p;
+    while (start > 0 && same(store_.at(start - 1)))
+        --start;
+    Pos end = p + 1;
+    while (end < size && same(store_.at(end)))
+        ++end;
+    anchor_ = start;
+    set(end, true);
+}
+
+EditCaret::Pos EditCaret::type(std::u16string_view text, EditKind kind)
+{
+    return replace(selectionStart(), selectionEnd(), text, kind);
+}
+
+EditCaret::Pos EditCaret::eraseBack(bool word)
+{
+    if (hasSelection())
+        return eraseSelection();
+    return replace(word ? wordStop(position_, false) : store_.stopBefore(position_), position_, {}, EditKind::ErasingBack);
+}
+
+EditCaret::Pos EditCaret::eraseForward(bool word)
+{
+    if (hasSelection())
+        return eraseSelection();
+    return replace(position_, word ? wordStop(position_, true) : store_.stopAfter(position_), {}, EditKind::ErasingForward);
+}
+
+EditCaret::Pos EditCaret::eraseSelection()
+{
+    return replace(selectionStart(), selectionEnd(), {}, EditKind::Single);
+}
+
+EditCaret::Pos EditCaret::undo()
+{
+    const TextEdit* edit = history_.undo();
+    if (edit == nullptr)
+        return -1;
+    store_.replace(edit->at, edit->at + static_cast<Pos>(edit->inserted.size()), edit->removed);
+    anchor_ = edit->anchorBefore;
+    set(edit->caretBefore, true);
+    return std::min(edit->at, selectionStart());
+}
+
+EditCaret::Pos EditCaret::redo()
+{
+    const TextEdit* edit = history_.redo();
+    if (edit == nullptr)
+        return -1;
+    store_.replace(edit->at, edit->at + static_cast<Pos>(edit->removed.size()), edit->inserted);
+    set(edit->caretAfter, false);
+    return edit->at;
+}
+
+EditCaret::Pos EditCaret::replace(Pos from, Pos to, std::u16string_view text, EditKind kind)
+{
+    // An edit larger than the history can hold (the deletion of hours of stream) ends the
+    // history, and its text is not copied for it.
+    const bool kept = EditHistory::canHold(static_cast<std::size_t>(to - from) + text.size());
+    TextEdit edit{from, kept ? store_.text(from, to) : std::u16string(), {}, anchor_, position_, 0};
+    const Pos end = store_.replace(from, to, text);
+    set(store_.isStop(end) ? end : store_.stopAfter(end), false);
+    if (!kept) {
+        history_.clear();
+        return from;
+    }
+    edit.inserted = store_.text(from, end);
+    edit.caretAfter = position_;
+    if (!edit.removed.empty() || !edit.inserted.empty())
+        history_.record(std::move(edit), kind);
+    return from;
+}
+
+EditCaret::Pos EditCaret::appendAtEnd(std::string_view latin1)
+{
+    const Pos from = store_.size();
+    store_.append(latin1);
+    set(store_.size(), false);
+    return from;
+}
+
+void EditCaret::reset()
+{
+    set(0, false);
+    history_.clear();
+}
+
+EditCaret::Pos EditCaret::wordStop(Pos from, bool forward) const
+{
+    const Pos size = store_.size();
+    Pos p = from;
+    if (forward) {
+        if (p < size && isLineBreak(store_.at(p)))
+            return store_.stopAfter(p);
+        while (p < size && !isBlankOrBreak(store_.at(p)))
+            ++p;
+        while (p < size && isBlankInLine(store_.at(p)))
+            ++p;
+        return p;
+    }
+    if (p > 0 && isLineBreak(store_.at(p - 1)))
+        return store_.stopBefore(p);
+    while (p > 0 && isBlankInLine(store_.at(p - 1)))
+        --p;
+    while (p > 0 && !isBlankOrBreak(store_.at(p - 1)))
+        --p;
+    return p;
+}
+
+void EditCaret::set(Pos p, bool select, bool endOfRow)
+{
+    position_ = p;
+    if (!select)
+        anchor_ = p;
+    endOfRow_ = endOfRow;
+    goalX_ = -1;
+}
