@@ -116,20 +116,26 @@ AsciiChar readAscii(std::string_view s, std::size_t i)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Moves i past leading blanks and one sign (ASCII or full-width); true when the sign was a minus.
+bool skipBlanksAndSign(std::string_view s, std::size_t& i)
+{
+    while (i < s.size() && isSpace(static_cast<unsigned char>(s[i])))
+        ++i;
+    if (i < s.size()) {
+        AsciiChar a = readAscii(s, i);
+        if (a.c == '+' || a.c == '-') {
+            i += a.size;
+            return a.c == '-';
+        }
+    }
+    return false;
+}
+
 template <typename T>
 T readInteger(std::string_view s)
 {
     std::size_t i = 0;
-    while (i < s.size() && isSpace(static_cast<unsigned char>(s[i])))
-        ++i;
-    bool negative = false;
-    if (i < s.size()) {
-        AsciiChar a = readAscii(s, i);
-        if (a.c == '+' || a.c == '-') {
-            negative = a.c == '-';
-            i += a.size;
-        }
-    }
+    const bool negative = skipBlanksAndSign(s, i);
     // Accumulate toward the sign so that the most negative value is reachable.
     constexpr T kMax = std::numeric_limits<T>::max();
     constexpr T kMin = std::numeric_limits<T>::min();
@@ -240,18 +246,9 @@ int64_t toInt64(std::string_view cp936) { return readInteger<int64_t>(cp936); }
 double toNumber(std::string_view s)
 {
     std::size_t i = 0;
-    while (i < s.size() && isSpace(static_cast<unsigned char>(s[i])))
-        ++i;
+    const bool negative = skipBlanksAndSign(s, i);
     // Gather the number in ASCII, then let from_chars round it exactly.
     std::string ascii;
-    bool negative = false;
-    if (i < s.size()) {
-        AsciiChar a = readAscii(s, i);
-        if (a.c == '+' || a.c == '-') {
-            negative = a.c == '-';
-            i += a.size;
-        }
-    }
     std::size_t mantissaDigits = 0;
     long leadingExponent = 0; // order of magnitude of the mantissa, for out-of-range results
     bool seenNonZero = false;
