@@ -223,8 +223,9 @@ TEST_F(LayoutTest, EveryUnitOfTheTableIsBuiltAsTheTableSays)
         ASSERT_EQ(found.size(), 1);
         QObject* object = found.front();
         EXPECT_TRUE(hasKind(object, spec.kind));
-        if (spec.kind == UnitKind::Label)
+        if (spec.kind == UnitKind::Label) {
             EXPECT_EQ(dynamic_cast<LiveLabel*>(object) != nullptr, spec.liveValue);
+        }
         if (spec.container == Container::None) {
             EXPECT_EQ(object->parent(), &window());
             continue;
