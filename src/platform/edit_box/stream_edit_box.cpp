@@ -58,16 +58,6 @@ const KeyMove kKeyMoves[] = {
     {QKeySequence::SelectEndOfDocument, CaretMove::TextEnd, true},
 };
 
-bool isHigh(char16_t c)
-{
-    return c >= 0xD800 && c < 0xDC00;
-}
-
-bool isLow(char16_t c)
-{
-    return c >= 0xDC00 && c < 0xE000;
-}
-
 std::u16string utf16(const QString& text)
 {
     return text.toStdU16String();
@@ -228,7 +218,7 @@ QString StreamEditBox::shownText(Pos from, Pos to) const
     const std::u16string raw = store_.text(from, to);
     QString shown(static_cast<qsizetype>(raw.size()), Qt::Uninitialized);
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (isHigh(raw[i]) && i + 1 < raw.size() && isLow(raw[i + 1])) {
+        if (isHighSurrogate(raw[i]) && i + 1 < raw.size() && isLowSurrogate(raw[i + 1])) {
             shown[i] = QChar(raw[i]);
             ++i;
             shown[i] = QChar(raw[i]);

@@ -8,13 +8,23 @@
 #include <functional>
 #include <unordered_map>
 
+inline bool isHighSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c < 0xDC00;
+}
+
+inline bool isLowSurrogate(char32_t c)
+{
+    return c >= 0xDC00 && c < 0xE000;
+}
+
 // What the box shows for a stored character: controls (tab included) and the line and paragraph
 // separators as a blank, a lone surrogate as the replacement character.
 inline char32_t shownAs(char32_t c)
 {
     if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029)
         return U' ';
-    if (c >= 0xD800 && c < 0xE000)
+    if (isHighSurrogate(c) || isLowSurrogate(c))
         return 0xFFFD;
     return c;
 }

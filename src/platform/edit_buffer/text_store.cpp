@@ -9,16 +9,6 @@ namespace {
 constexpr int64_t kAppendBlock = 32 * 1024;   // appends fill a block up to this many code units
 constexpr int64_t kMaxBlock = 0xFFFF;         // row offsets are 16-bit
 
-bool isHigh(char32_t c)
-{
-    return c >= 0xD800 && c < 0xDC00;
-}
-
-bool isLow(char32_t c)
-{
-    return c >= 0xDC00 && c < 0xE000;
-}
-
 std::u16string normalised(std::u16string_view text)
 {
     std::u16string out;
@@ -60,9 +50,9 @@ void TextStore::walk(Pos p, Fn&& fn) const
         while (i < n) {
             char32_t c = block.wide[i];
             int length = 1;
-            if (isHigh(c) && base + i + 1 < size_) {
+            if (isHighSurrogate(c) && base + i + 1 < size_) {
                 const char16_t low = i + 1 < n ? block.wide[i + 1] : at(base + i + 1);
-                if (isLow(low)) {
+                if (isLowSurrogate(low)) {
                     c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
                     length = 2;
                 }
@@ -240,7 +230,7 @@ bool TextStore::isStop(Pos p) const
         return true;
     const char16_t before = at(p - 1);
     const char16_t c = at(p);
-    return !(before == u'\r' && c == u'\n') && !(isHigh(before) && isLow(c));
+    return !(before == u'\r' && c == u'\n') && !(isHighSurrogate(before) && isLowSurrogate(c));
 }
 
 TextStore::Pos TextStore::stopBefore(Pos p) const
@@ -406,7 +396,7 @@ void TextStore::replaceBlocks(std::size_t first, std::size_t last, const std::u1
     for (int64_t at = 0; at < total;) {
         int64_t n = std::min(piece, total - at);
         // A line break or a surrogate pair stays within one block.
-        if (at + n < total && (content[at + n - 1] == u'\r' || isHigh(content[at + n - 1])))
+        if (at + n < total && (content[at + n - 1] == u'\r' || isHighSurrogate(content[at + n - 1])))
             --n;
         Block block;
         const char16_t* begin = content.data() + at;
