@@ -1,5 +1,6 @@
 #include "record/journal_folder.h"
 
+#include "platform/files/file_identity.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/held_folder.h"
 #include "platform/files/positional_reader.h"
@@ -43,6 +44,7 @@ std::unique_ptr<JournalFolder> JournalFolder::create(const QString& root, const 
         error = errno;
     if (error == 0)
         error = folder->noteFile_.create(*folder->folder_, noteName, noteBytes(note), noteSpare);
+    folder->identifyFiles();
     if (error != 0) {
         folder->remove();
         return nullptr;
@@ -66,12 +68,14 @@ std::unique_ptr<JournalFolder> JournalFolder::takeLeftover(const QString& root, 
         if (young || folder->noteFile_.open(*folder->folder_, noteName) != 0)
             return nullptr;
         folder->readNote();
+        folder->identifyFiles();
         state = Leftover::Remains;
         return folder;
     }
     if (error != 0)
         return nullptr;
     folder->leftJournal_.reset(fd);
+    folder->identifyFiles();
     if (!lockFile(fd, false)) {
         state = Leftover::InUse;
         return nullptr;
@@ -83,8 +87,17 @@ std::unique_ptr<JournalFolder> JournalFolder::takeLeftover(const QString& root, 
     if (!folder->note_ && young)
         return nullptr;
     folder->noteFile_.open(*folder->folder_, noteName);
+    folder->identifyFiles();
     state = Leftover::Taken;
     return folder;
+}
+
+void JournalFolder::identifyFiles()
+{
+    if (journalDescriptor() >= 0)
+        journalIdentity_ = fileIdentity(journalDescriptor());
+    if (noteFile_.descriptor() >= 0)
+        noteIdentity_ = fileIdentity(noteFile_.descriptor());
 }
 
 void JournalFolder::readNote()
@@ -101,7 +114,7 @@ QString JournalFolder::journalPath() const
 
 bool JournalFolder::named() const
 {
-    return folder_->named() && folder_->leadsTo(journalName, journalDescriptor());
+    return folder_->named() && (!journalIdentity_ || folder_->leadsTo(journalName, *journalIdentity_));
 }
 
 int JournalFolder::journalDescriptor() const
@@ -125,9 +138,9 @@ int JournalFolder::writeNote(const JournalNote& note)
 void JournalFolder::remove()
 {
     // The journal first: a note left alone is known for the remains of a finished save.
-    if (journalDescriptor() >= 0)
-        folder_->removeFile(journalName, journalDescriptor());
-    if (noteFile_.descriptor() >= 0)
-        folder_->removeFile(noteName, noteFile_.descriptor());
+    if (journalIdentity_)
+        folder_->removeFile(journalName, *journalIdentity_);
+    if (noteIdentity_)
+        folder_->removeFile(noteName, *noteIdentity_);
     folder_->removeIfEmpty();
 }

@@ -65,11 +65,16 @@ public:
 private:
     JournalFolder(QString root, std::unique_ptr<HeldFolder> folder);
     void readNote();
+    // Looks up which files the journal and the note are.
+    void identifyFiles();
 
     const QString root_;
     std::unique_ptr<HeldFolder> folder_;
     AppendFile journal_;   // a new journal, appended to
     Descriptor leftJournal_;   // a left journal, opened for reading
     RewritableFile noteFile_;
+    // Which files the journal and the note are, looked up once they are open.
+    std::optional<FileIdentity> journalIdentity_;
+    std::optional<FileIdentity> noteIdentity_;
     std::optional<JournalNote> note_;
 };

@@ -12,7 +12,7 @@
 //   built <device> <inode> <size>                                   (once that workbook is checked)
 //   check <CRC-16 of every byte before this line, in hex>
 // followed by line ends up to the file's length (the note is rewritten in place).
-#include "platform/files/pending_file.h"
+#include "platform/files/file_identity.h"
 
 #include <QByteArray>
 #include <QString>

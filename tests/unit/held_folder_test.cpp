@@ -74,8 +74,8 @@ TEST_F(HeldFolderTest, ASwapForALinkSendsNothingThroughIt)
     EXPECT_EQ(folder->readFile("target.txt", 10, bytes), 0);
     EXPECT_EQ(bytes, QByteArray("x"));
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("aside/target.txt"))));
-    folder->removeFile("rows.csv", journal);
-    folder->removeFile("target.txt", note);
+    folder->removeFile("rows.csv", *fileIdentity(journal));
+    folder->removeFile("target.txt", *fileIdentity(note));
     folder->removeIfEmpty();
     EXPECT_TRUE(QDir(root.filePath(QStringLiteral("aside"))).isEmpty());
     // The link stays, and the folder it leads to holds what it held.
@@ -92,12 +92,12 @@ TEST_F(HeldFolderTest, RemovesANameOnlyWhenItLeadsToTheFileItMade)
     // Someone else's file under the name, then a link there.
     ASSERT_EQ(::unlinkat(AT_FDCWD, QFile::encodeName(folder->filePath("rows.csv")).constData(), 0), 0);
     putFile(folder->filePath("rows.csv").toStdString(), "not the recorder's", 0600);
-    EXPECT_FALSE(folder->leadsTo("rows.csv", made));
-    folder->removeFile("rows.csv", made);
+    EXPECT_FALSE(folder->leadsTo("rows.csv", *fileIdentity(made)));
+    folder->removeFile("rows.csv", *fileIdentity(made));
     EXPECT_TRUE(QFile::exists(folder->filePath("rows.csv")));
     ASSERT_TRUE(QFile::remove(folder->filePath("rows.csv")));
     ASSERT_EQ(::symlink(victim("keep.txt").c_str(), QFile::encodeName(folder->filePath("rows.csv")).constData()), 0);
-    folder->removeFile("rows.csv", made);
+    folder->removeFile("rows.csv", *fileIdentity(made));
     EXPECT_TRUE(QFileInfo(folder->filePath("rows.csv")).isSymLink());
     // A link is never made into, opened or read through.
     int fd = -1;

@@ -19,21 +19,14 @@ constexpr int nameAttempts = 100;
 
 enum NameState { Gone, Leads, Unknown };
 
-bool sameFile(const struct stat& a, const struct stat& b)
+// Whether `name` in the folder open as `at` leads to the file `file`.
+NameState leadsToFile(int at, const char* name, const FileIdentity& file)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether `name` in the folder open as `at` leads to the file open as `fd`.
-int leadsToFile(int at, const char* name, int fd)
-{
-    struct stat byName {};
-    struct stat held {};
-    if (::fstatat(at, name, &byName, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? Gone : Unknown;
-    if (::fstat(fd, &held) != 0)
-        return Unknown;
-    return sameFile(byName, held) ? Leads : Gone;
+    bool gone = false;
+    const std::optional<FileIdentity> byName = fileIdentity(at, name, gone);
+    if (!byName)
+        return gone ? Gone : Unknown;
+    return byName->sameFile(file) ? Leads : Gone;
 }
 
 Descriptor openFolder(const QString& path)
@@ -43,8 +36,8 @@ Descriptor openFolder(const QString& path)
 
 }   // namespace
 
-HeldFolder::HeldFolder(Descriptor root, Descriptor folder, QString path, QByteArray name)
-    : root_(std::move(root)), folder_(std::move(folder)), path_(std::move(path)), name_(std::move(name))
+HeldFolder::HeldFolder(Descriptor root, Descriptor folder, FileIdentity identity, QString path, QByteArray name)
+    : root_(std::move(root)), folder_(std::move(folder)), identity_(identity), path_(std::move(path)), name_(std::move(name))
 {
 }
 
@@ -73,8 +66,9 @@ std::unique_ptr<HeldFolder> HeldFolder::create(const QString& root, const QStrin
             return nullptr;
         }
         error = 0;
+        const FileIdentity identity = *fileIdentity(folder.get());
         const QString path = root + u'/' + QFile::decodeName(name);
-        return std::unique_ptr<HeldFolder>(new HeldFolder(std::move(rootFd), std::move(folder), path, name));
+        return std::unique_ptr<HeldFolder>(new HeldFolder(std::move(rootFd), std::move(folder), identity, path, name));
     }
     error = EEXIST;
     return nullptr;
@@ -90,7 +84,9 @@ std::unique_ptr<HeldFolder> HeldFolder::open(const QString& root, const QString&
     struct stat info {};
     if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || info.st_uid != ::geteuid())
         return nullptr;
-    return std::unique_ptr<HeldFolder>(new HeldFolder(std::move(rootFd), std::move(folder), root + u'/' + name, native));
+    const FileIdentity identity = *fileIdentity(folder.get());
+    return std::unique_ptr<HeldFolder>(
+        new HeldFolder(std::move(rootFd), std::move(folder), identity, root + u'/' + name, native));
 }
 
 QStringList HeldFolder::namesIn(const QString& root, const QString& prefix, int length)
@@ -114,14 +110,9 @@ QString HeldFolder::filePath(const char* name) const
     return path_ + u'/' + QString::fromUtf8(name);
 }
 
-int HeldFolder::nameState() const
-{
-    return leadsToFile(root_.get(), name_.constData(), folder_.get());
-}
-
 bool HeldFolder::named() const
 {
-    return nameState() != Gone;
+    return leadsToFile(root_.get(), name_.constData(), identity_) != Gone;
 }
 
 bool HeldFolder::empty() const
@@ -176,14 +167,14 @@ int HeldFolder::openFile(const char* name, int& fd, bool writable) const
     return 0;
 }
 
-bool HeldFolder::leadsTo(const char* name, int fd) const
+bool HeldFolder::leadsTo(const char* name, const FileIdentity& file) const
 {
-    return leadsToFile(folder_.get(), name, fd) != Gone;
+    return leadsToFile(folder_.get(), name, file) != Gone;
 }
 
-void HeldFolder::removeFile(const char* name, int fd) const
+void HeldFolder::removeFile(const char* name, const FileIdentity& file) const
 {
-    if (leadsToFile(folder_.get(), name, fd) == Leads)
+    if (leadsToFile(folder_.get(), name, file) == Leads)
         ::unlinkat(folder_.get(), name, 0);
 }
 
@@ -211,6 +202,6 @@ int HeldFolder::readFile(const char* name, qsizetype maxBytes, QByteArray& bytes
 
 void HeldFolder::removeIfEmpty() const
 {
-    if (nameState() == Leads && empty())
+    if (leadsToFile(root_.get(), name_.constData(), identity_) == Leads && empty())
         ::unlinkat(root_.get(), name_.constData(), AT_REMOVEDIR);
 }

@@ -5,6 +5,7 @@
 // another folder in its place, sends nothing elsewhere: what the holder writes stays in the
 // folder it made, and what it removes is what it made there.
 #include "platform/files/descriptor.h"
+#include "platform/files/file_identity.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,23 +49,22 @@ public:
     // Opens the regular file `name` in it as `fd`, for reading, or for reading and writing
     // when `writable` (a link, FIFO or device is refused, and nothing blocks). 0 or the errno.
     int openFile(const char* name, int& fd, bool writable = false) const;
-    // Whether `name` in it leads to the file open as `fd`. As for named(), a name that cannot
-    // be looked at counts as leading to it.
-    bool leadsTo(const char* name, int fd) const;
-    // Removes `name` from it when that name leads to the file open as `fd`.
-    void removeFile(const char* name, int fd) const;
+    // Whether `name` in it leads to the file `file`. As for named(), a name that cannot be
+    // looked at counts as leading to it.
+    bool leadsTo(const char* name, const FileIdentity& file) const;
+    // Removes `name` from it when that name leads to the file `file`.
+    void removeFile(const char* name, const FileIdentity& file) const;
     // Reads the regular file `name` in it, at most `maxBytes` bytes (EFBIG when longer).
     int readFile(const char* name, qsizetype maxBytes, QByteArray& bytes) const;
     // Removes the folder itself when it is empty and its name still leads to it.
     void removeIfEmpty() const;
 
 private:
-    HeldFolder(Descriptor root, Descriptor folder, QString path, QByteArray name);
-    // Whether the name in the root leads to the held folder; nothing when it cannot be told.
-    int nameState() const;
+    HeldFolder(Descriptor root, Descriptor folder, FileIdentity identity, QString path, QByteArray name);
 
     Descriptor root_;
     Descriptor folder_;
+    FileIdentity identity_;
     QString path_;
     QByteArray name_;
 };

@@ -12,24 +12,13 @@
 
 namespace {
 
-FileIdentity identityOf(const struct stat& info)
-{
-    return {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
-            static_cast<long long>(info.st_size)};
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Whether `name` in the folder open as `folder` leads to the file open as `file`.
 bool leadsTo(int folder, const char* name, int file)
 {
-    struct stat byName {};
-    struct stat held {};
-    return ::fstatat(folder, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(file, &held) == 0
-        && sameFile(byName, held);
+    bool gone = false;
+    const std::optional<FileIdentity> byName = fileIdentity(folder, name, gone);
+    const std::optional<FileIdentity> held = fileIdentity(file);
+    return byName && held && byName->sameFile(*held);
 }
 
 // Gives the file `from` the name `to` as well, in one folder, never replacing anything.
@@ -48,14 +37,6 @@ int placeFile(int folder, const char* from, const char* to)
 
 }   // namespace
 
-std::optional<FileIdentity> fileIdentity(const QString& path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return identityOf(info);
-}
-
 int removeLeftover(const QString& path, const std::optional<FileIdentity>& identity)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -64,7 +45,7 @@ int removeLeftover(const QString& path, const std::optional<FileIdentity>& ident
         return errno;
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
         return EPERM;
-    if (identity && (identityOf(info).device != identity->device || identityOf(info).inode != identity->inode))
+    if (identity && (info.st_dev != dev_t(identity->device) || info.st_ino != ino_t(identity->inode)))
         return EPERM;
     return ::unlink(native.constData()) == 0 ? 0 : errno;
 }
@@ -110,10 +91,7 @@ int PendingFile::flush() const
 
 std::optional<FileIdentity> PendingFile::identity() const
 {
-    struct stat info {};
-    if (::fstat(file_.get(), &info) != 0)
-        return std::nullopt;
-    return identityOf(info);
+    return fileIdentity(file_.get());
 }
 
 int PendingFile::publish(const QString& name)

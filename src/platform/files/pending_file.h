@@ -4,23 +4,13 @@
 // system without one, a hard link). Until then the real name is untouched; from then on it
 // leads to the whole file. A program killed in between leaves at most the temporary name.
 #include "platform/files/descriptor.h"
+#include "platform/files/file_identity.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
 #include <optional>
-
-// What tells one file from another: its file system, its inode and its size.
-struct FileIdentity {
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    long long size = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-// The identity of the file at `path` (a link is not followed); nothing when there is none.
-std::optional<FileIdentity> fileIdentity(const QString& path);
 
 // Removes the temporary file at `path` that a publish cut short left behind: only a regular
 // file of this user's and, when `identity` is given, only that file. 0, or the errno (ENOENT
