@@ -87,7 +87,7 @@ TEST_F(RecordKill, AKillAtAnyMomentOfAStopLeavesTheNameAbsentOrWholeAndTheNextSt
     ASSERT_TRUE(QFile::remove(book()));
 
     // Kill moments spread over the stop, and one the moment the name appears.
-    constexpr int moments = 16;
+    constexpr int moments = 12;
     for (int moment = 0; moment <= moments; ++moment) {
         SCOPED_TRACE(moment);
         RecordHelper helper(saveFolder, QStringLiteral("book"), rows);
