@@ -47,10 +47,20 @@ bool same(const JournalNote& a, const JournalNote& b)
         && a.target.withCharts == b.target.withCharts && a.temporary == b.temporary && a.built == b.built;
 }
 
-// A text as the note keeps it: through UTF-8 (a lone surrogate half becomes U+FFFD).
+// A text as the note keeps it in UTF-8: a surrogate half without its other half becomes U+FFFD.
 QString throughUtf8(const QString& text)
 {
-    return QString::fromUtf8(text.toUtf8());
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            kept += c;
+            kept += text[++i];
+        } else {
+            kept += c.isSurrogate() ? QChar(QChar::ReplacementCharacter) : c;
+        }
+    }
+    return kept;
 }
 
 }   // namespace

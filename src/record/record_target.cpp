@@ -3,6 +3,7 @@
 #include "record/workbook_path.h"
 
 #include <QList>
+#include <QStringDecoder>
 
 #include <limits>
 
@@ -17,7 +18,9 @@ QByteArray encoded(const QString& text)
 
 QString decoded(const QByteArray& field)
 {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+    // A text may begin with U+FEFF: kept, not taken for a byte-order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8(QByteArray::fromPercentEncoding(field));
 }
 
 QByteArray checkLine(const QByteArray& before)
