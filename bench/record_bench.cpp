@@ -25,7 +25,8 @@ const QString timeText = QStringLiteral("2024年3月5日14时7分9秒");
 // One tick's row: the check that the journal's name still leads to it, and its line written.
 void BM_AppendRow(benchmark::State& state)
 {
-    std::unique_ptr<Recording> recording = Recording::start().recording;
+    QTemporaryDir out;
+    std::unique_ptr<Recording> recording = Recording::start({out.path(), QStringLiteral("rows"), true}).recording;
     int tick = 0;
     for (auto _ : state)
         recording->appendRow(timeText, sampleValues(tick++));
@@ -33,8 +34,8 @@ void BM_AppendRow(benchmark::State& state)
 }
 BENCHMARK(BM_AppendRow);
 
-// Rows recorded first (not timed), then the stop: the workbook built from the journal, with
-// or without charts, checked back, and moved to its path.
+// Rows recorded first (not timed), then the stop: the workbook built from the journal in the
+// folder it is saved to, with or without charts, checked back, flushed and given its name.
 void BM_StopToFile(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -44,14 +45,14 @@ void BM_StopToFile(benchmark::State& state)
     long growthKb = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Recording> recording = Recording::start().recording;
+        const SaveTarget target{out.path(), QStringLiteral("run%1").arg(run++), charts};
+        std::unique_ptr<Recording> recording = Recording::start(target).recording;
         const long before = procStatusKb("VmRSS:");
         for (int i = 0; i < rows; ++i)
             recording->appendRow(timeText, sampleValues(i));
         growthKb = std::max(growthKb, procStatusKb("VmRSS:") - before);
-        const QString path = out.filePath(QStringLiteral("run%1.xlsx").arg(run++));
         state.ResumeTiming();
-        if (recording->save(path, charts).outcome != Recording::Outcome::Saved)
+        if (recording->save(target).outcome != Recording::Outcome::Saved)
             state.SkipWithError("save failed");
     }
     state.counters["rows"] = rows;

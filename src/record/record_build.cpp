@@ -4,9 +4,7 @@
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_check.h"
 #include "record/record_journal.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "record/record_target.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,7 +30,7 @@ int writeWorkbook(JournalReader& reader, const QString& path, bool withCharts, i
 {
     if (reader.error() != 0)
         return reader.error();
-    Workbook book(path, QFileInfo(path).path());
+    Workbook book(path, folderOfPath(path));
     RecordSheet sheet(book, rowsPerSheet);
     std::vector<std::string_view> fields;
     bool header = true;
@@ -59,7 +57,7 @@ int writeWorkbook(JournalReader& reader, const QString& path, bool withCharts, i
 
 int buildRecordWorkbook(JournalReader& journal, const QString& path, bool withCharts, int rowsPerSheet)
 {
-    const QString folder = QFileInfo(path).path();
+    const QString folder = folderOfPath(path);
     const uint64_t needed = buildSpaceNeeded(journal.size());
     const auto enoughRoom = [&] {
         const std::optional<uint64_t> room = freeBytes(folder);
@@ -70,7 +68,6 @@ int buildRecordWorkbook(JournalReader& journal, const QString& path, bool withCh
     int error = writeWorkbook(journal, path, withCharts, rowsPerSheet);
     if (error == 0)
         return 0;
-    QFile::remove(path);
     // The library does not say why a temporary write failed: a disk that is short of room
     // now is the likely cause.
     if (error == EIO && !enoughRoom())

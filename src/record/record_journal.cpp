@@ -1,11 +1,6 @@
 #include "record/record_journal.h"
 
-#include <QFile>
-
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -52,47 +47,24 @@ QByteArray journalRow(int number, const QString& time, const ShownValues& values
     return line + '\n';
 }
 
-JournalReader::JournalReader(const QString& path)
+JournalReader::JournalReader(const QString& path) : file_(path), error_(file_.error())
 {
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    ownsFd_ = fd_ >= 0;
-    if (fd_ < 0)
-        error_ = errno;
 }
 
-JournalReader::JournalReader(int fd) : fd_(fd)
+JournalReader::JournalReader(int fd) : file_(fd), error_(file_.error())
 {
-    if (fd_ < 0)
-        error_ = EBADF;
-}
-
-JournalReader::~JournalReader()
-{
-    if (ownsFd_)
-        ::close(fd_);
-}
-
-long long JournalReader::size() const
-{
-    struct stat info {};
-    return fd_ >= 0 && ::fstat(fd_, &info) == 0 ? info.st_size : 0;
 }
 
 bool JournalReader::fill()
 {
-    if (fd_ < 0 || error_ != 0)
+    if (error_ != 0)
         return false;
     buffer_.erase(0, start_);
     start_ = 0;
     const size_t had = buffer_.size();
     buffer_.resize(had + readChunk);
-    ssize_t got = 0;
-    do {
-        got = ::pread(fd_, buffer_.data() + had, readChunk, off_t(offset_));
-    } while (got < 0 && errno == EINTR);
-    if (got < 0)
-        error_ = errno;
-    else
+    const long long got = file_.read(offset_, buffer_.data() + had, readChunk, error_);
+    if (got > 0)
         offset_ += got;
     buffer_.resize(had + size_t(got > 0 ? got : 0));
     return got > 0;

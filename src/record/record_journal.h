@@ -7,6 +7,7 @@
 // row: 数量 (the number column A shows), 记录时间, and the twelve values as shown. A field that
 // holds a comma, a double quote or a line break is put in double quotes, its double quotes
 // doubled.
+#include "platform/files/positional_reader.h"
 #include "record/record_columns.h"
 
 #include <QByteArray>
@@ -33,7 +34,6 @@ public:
     // The journal open as `fd`, read from its start without moving its offset; the descriptor
     // stays the caller's.
     explicit JournalReader(int fd);
-    ~JournalReader();
     JournalReader(const JournalReader&) = delete;
     JournalReader& operator=(const JournalReader&) = delete;
 
@@ -41,7 +41,7 @@ public:
     // the recorder writes).
     int error() const { return error_; }
     // The journal's size in bytes now (0 when it cannot be told).
-    long long size() const;
+    long long size() const { return file_.size(); }
 
     // The fields of the next line (the header line first); false at the end or on an error.
     // A last line without its line end (the program ended while writing it) is not read.
@@ -52,8 +52,7 @@ private:
     // Reads more of the file behind what is buffered; false at the end or on an error.
     bool fill();
 
-    int fd_ = -1;
-    bool ownsFd_ = false;
+    PositionalReader file_;
     long long offset_ = 0;   // where the next read starts in the file
     int error_ = 0;
     std::string buffer_;

@@ -23,6 +23,14 @@ inline const QString cannotCreateJournal = QStringLiteral("无法创建临时记
 inline const QString notKept = QStringLiteral("临时记录文件已丢失，记录无法保留");
 // %1 the reason, %2 the rows kept.
 inline const QString writeFailed = QStringLiteral("记录写入失败：%1\n记录已暂停，已记录的 %2 行已保留，点击“停止”保存。");
+// At start, for a recording whose run ended without its stop. %1 the workbook it is now saved as.
+inline const QString leftSaved = QStringLiteral("上次未正常结束的记录已保存：%1");
+// %1 the journal that stays; the reason follows on the next lines.
+inline const QString leftKept = QStringLiteral("上次未正常结束的记录未能保存，记录仍在：%1");
+// Why: the journal does not say where its recording was to be saved.
+inline const QString targetUnknown = QStringLiteral("保存位置未知");
+// %1 the temporary workbook of a save cut short that could not be removed.
+inline const QString leftoverStays = QStringLiteral("未能删除未完成的临时文件：%1");
 inline const QString start = QStringLiteral("开始");
 inline const QString stop = QStringLiteral("停止");
 }   // namespace recordTexts

@@ -6,10 +6,10 @@
 #include "platform/widgets/timer_interval.h"
 #include "platform/widgets/units.h"
 #include "record/record_folders.h"
+#include "record/record_recovery.h"
 #include "record/record_texts.h"
 #include "record/record_time_text.h"
 #include "record/recording.h"
-#include "record/workbook_path.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -55,9 +55,12 @@ Recorder::Recorder(QWidget& window, RepaintPacer& pacer, DialogService& dialogs,
       recordTimer_(findUnit<QTimer>(window, "时钟1")),
       readouts_(findReadouts(window))
 {
-    // Folders left empty by an earlier run; one holding the journal of a recording that was
-    // never saved stays for the user.
+    // Recordings whose run ended without their stop are saved now, and the user told where;
+    // then the folders earlier runs left empty go.
+    const QString left = saveLeftRecordings(recordTempRoot());
     removeEmptyRecordFolders(recordTempRoot());
+    if (!left.isEmpty())
+        dialogs_.showMessageBox(left, recordTexts::boxTitle);
 }
 
 Recorder::~Recorder() = default;
@@ -101,7 +104,7 @@ void Recorder::startRecording(int intervalMs)
         dialogs_.showMessageBox(refusal, recordTexts::boxTitle);
         return;
     }
-    Recording::StartResult started = Recording::start();
+    Recording::StartResult started = Recording::start(saveTarget());
     if (!started.recording) {
         // Nothing can be written in the temporary folder: no recording, and the user is told.
         dialogs_.showMessageBox(started.message, recordTexts::boxTitle);
@@ -122,8 +125,7 @@ void Recorder::stopRecording(bool closing)
 
 bool Recorder::saveRecording(bool closing)
 {
-    const QString path = workbookPath(folderBox_.text(), nameBox_.text());
-    const Recording::SaveResult result = recording_->save(path, chartBox_.isChecked());
+    const Recording::SaveResult result = recording_->save(saveTarget());
     if (result.outcome == Recording::Outcome::Saved) {
         recording_.reset();
         return true;
@@ -135,6 +137,11 @@ bool Recorder::saveRecording(bool closing)
     }
     dialogs_.showMessageBox(message, recordTexts::boxTitle);
     return false;
+}
+
+SaveTarget Recorder::saveTarget() const
+{
+    return {folderBox_.text(), nameBox_.text(), chartBox_.isChecked()};
 }
 
 void Recorder::onRecordTick()

@@ -3,6 +3,7 @@
 #include "link/shared_records.h"
 #include "record/record_interval.h"
 #include "record/record_sheet.h"
+#include "record/record_target.h"
 
 #include <QString>
 
@@ -45,6 +46,8 @@ public:
 
 private:
     TimeUnit tickedUnit() const;
+    // Where and how the boxes say a recording is saved, as they read now.
+    SaveTarget saveTarget() const;
     void startRecording(int intervalMs);
     // Stops the timer and saves; `closing` as for saveRecording.
     void stopRecording(bool closing);

@@ -1,14 +1,9 @@
 #include "record/recording.h"
 
-#include "platform/files/append_file.h"
-#include "platform/workbook/workbook.h"
-#include "record/record_build.h"
+#include "record/journal_folder.h"
 #include "record/record_folders.h"
+#include "record/record_save.h"
 #include "record/record_texts.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 
@@ -22,65 +17,61 @@ QString journalFailure(int error)
 
 }   // namespace
 
-Recording::StartResult Recording::start(int rowsPerSheet)
-{
-    std::unique_ptr<RecordFolder> folder;
-    std::unique_ptr<AppendFile> journal;
-    int error = makeJournal(folder, journal);
-    if (error == 0)
-        error = journal->append(journalHeader());
-    if (error != 0)
-        return {nullptr, journalFailure(error)};
-    return {std::unique_ptr<Recording>(new Recording(std::move(folder), std::move(journal), rowsPerSheet)), QString()};
-}
-
-Recording::Recording(std::unique_ptr<RecordFolder> folder, std::unique_ptr<AppendFile> journal, int rowsPerSheet)
-    : folder_(std::move(folder)), journal_(std::move(journal)), rowsPerSheet_(rowsPerSheet)
-{
-}
-
-Recording::~Recording() = default;
-
-int Recording::makeJournal(std::unique_ptr<RecordFolder>& folder, std::unique_ptr<AppendFile>& journal)
+Recording::StartResult Recording::start(const SaveTarget& target, int rowsPerSheet)
 {
     int error = 0;
-    folder = RecordFolder::create(recordTempRoot(), error);
-    if (!folder)
-        return error;
-    journal = std::make_unique<AppendFile>();
-    return journal->create(folder->filePath(journalFileName));
+    std::unique_ptr<JournalFolder> folder = JournalFolder::create(recordTempRoot(), JournalNote{target, {}, {}}, error);
+    if (folder) {
+        error = folder->append(journalHeader());
+        if (error != 0)
+            folder->remove();
+    }
+    if (error != 0)
+        return {nullptr, journalFailure(error)};
+    return {std::unique_ptr<Recording>(new Recording(std::move(folder), rowsPerSheet)), QString()};
+}
+
+Recording::Recording(std::unique_ptr<JournalFolder> folder, int rowsPerSheet)
+    : folder_(std::move(folder)), rowsPerSheet_(rowsPerSheet)
+{
+}
+
+Recording::~Recording()
+{
+    if (!kept_)
+        folder_->remove();
 }
 
 int Recording::moveJournal()
 {
-    std::unique_ptr<RecordFolder> folder;
-    std::unique_ptr<AppendFile> journal;
-    int error = makeJournal(folder, journal);
-    if (error == 0)
-        error = journal->appendContentsOf(*journal_);
-    if (error != 0)
+    int error = 0;
+    const JournalNote note{folder_->note() ? folder_->note()->target : SaveTarget{}, {}, {}};
+    std::unique_ptr<JournalFolder> moved = JournalFolder::create(recordTempRoot(), note, error);
+    if (!moved)
         return error;
-    // What is left at the old place is no longer this recording's to remove, but for the
-    // folder itself when nothing else is in it.
-    folder_->keep();
-    QDir().rmdir(QFileInfo(journal_->path()).path());
-    folder_ = std::move(folder);
-    journal_ = std::move(journal);
+    if ((error = moved->appendContentsOf(*folder_)) != 0) {
+        moved->remove();
+        return error;
+    }
+    // What the old folder still holds of this recording goes, wherever the folder now is; the
+    // rows would otherwise be saved a second time at the next start.
+    folder_->remove();
+    folder_ = std::move(moved);
     return 0;
 }
 
 Recording::RowResult Recording::appendRow(const QString& time, const ShownValues& values)
 {
     QString message;
-    if (!journal_->named()) {
-        const QString lost = journal_->path();
+    if (!folder_->named()) {
+        const QString lost = folder_->journalPath();
         if (const int error = moveJournal()) {
             const QString reason = recordTexts::journalLost.arg(lost) + u'\n' + journalFailure(error);
             return {error, recordTexts::writeFailed.arg(reason, QString::number(rows_))};
         }
-        message = recordTexts::journalMoved.arg(lost, QString::number(rows_), journal_->path());
+        message = recordTexts::journalMoved.arg(lost, QString::number(rows_), folder_->journalPath());
     }
-    const int error = journal_->append(journalRow(sheetRowNumber(rows_, rowsPerSheet_), time, values));
+    const int error = folder_->append(journalRow(sheetRowNumber(rows_, rowsPerSheet_), time, values));
     if (error == 0) {
         ++rows_;
     } else {
@@ -91,32 +82,29 @@ Recording::RowResult Recording::appendRow(const QString& time, const ShownValues
     return {error, message};
 }
 
-Recording::SaveResult Recording::save(const QString& path, bool withCharts)
+Recording::SaveResult Recording::save(const SaveTarget& target)
 {
-    if (!journal_->named()) {
+    const QString path = target.path();
+    if (!folder_->named()) {
         if (const int error = moveJournal())
             return {Outcome::Kept, saveFailedText(path, journalFailure(error))};
     }
-    const QString finished = folder_->filePath(finishedFileName);
-    QFile::remove(finished);   // what an earlier stop left: this stop decides the charts anew
-    JournalReader journal(journal_->descriptor());
-    if (const int error = buildRecordWorkbook(journal, finished, withCharts, rowsPerSheet_))
-        return {Outcome::Kept, saveFailedText(path, saveFailureReason(error, folder_->root()))};
-    const std::optional<int> error = publishFile(finished, path);
-    if (!error)
+    const SaveAttempt attempt = saveJournalWorkbook(*folder_, target, false, rowsPerSheet_);
+    if (attempt.error == 0) {
+        folder_->remove();
         return {Outcome::Saved, QString()};
-    if (*error == EEXIST)
+    }
+    if (attempt.error == EEXIST)
         return {Outcome::Kept, recordTexts::fileExists};
-    return {Outcome::Kept, saveFailedText(path, saveFailureReason(*error, QFileInfo(path).path()))};
+    return {Outcome::Kept, saveFailedText(path, saveFailureReason(attempt.error, attempt.failedIn))};
 }
 
 QString Recording::keep()
 {
-    if (!journal_->named())
+    if (!folder_->named())
         return QString();
-    folder_->keep();
-    const QString finished = folder_->filePath(finishedFileName);
-    return QFile::exists(finished) ? finished : journal_->path();
+    kept_ = true;
+    return folder_->journalPath();
 }
 
 QString saveFailedText(const QString& path, const QString& reason)

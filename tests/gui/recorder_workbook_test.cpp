@@ -246,7 +246,7 @@ TEST_F(RecorderWorkbook, ClosingTheWindowSavesARecordingOrAHaltedOne)
     EXPECT_EQ(sheet[QStringLiteral("charts")].toArray().size(), recordedColumnCount);
 }
 
-TEST_F(RecorderWorkbook, ClosingTheWindowKeepsAWorkbookItCannotSave)
+TEST_F(RecorderWorkbook, ClosingTheWindowKeepsARecordingItCannotSaveForTheNextStart)
 {
     ASSERT_NO_FATAL_FAILURE(openPortChecked());
     const QString gone = saveDir.filePath(QStringLiteral("gone"));
@@ -261,9 +261,15 @@ TEST_F(RecorderWorkbook, ClosingTheWindowKeepsAWorkbookItCannotSave)
     const QString prefix = QStringLiteral("保存失败：") + gone + QStringLiteral("/kept.xlsx\n文件夹不存在\n记录已保留在：");
     ASSERT_TRUE(text.startsWith(prefix)) << text.toStdString();
     const QString kept = text.mid(prefix.size());
-    EXPECT_EQ(rowsOf(sheetOf(kept)).size(), 2);
-    QFileInfo info(kept);
-    EXPECT_TRUE(QDir(info.path()).removeRecursively());
+    EXPECT_EQ(QFileInfo(kept).fileName(), QStringLiteral("rows.csv"));
+    // With its folder back, the next start saves it there.
+    ASSERT_TRUE(QDir().mkdir(gone));
+    dialogs.messages.clear();
+    openWindow();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("上次未正常结束的记录已保存：") + gone + QStringLiteral("/kept.xlsx"));
+    EXPECT_EQ(rowsOf(sheetOf(gone + QStringLiteral("/kept.xlsx"))).size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(kept));
 }
 
 }   // namespace

@@ -9,6 +9,7 @@
 //   };
 //   TEST_F(PortTest, Opens) { pickComboItem("组合框2", "COM3"); click("按钮5"); ... }
 #include "recording_dialogs.h"
+#include "tmpdir_scope.h"
 
 #include "app/main_window.h"
 #include "platform/widgets/units.h"
@@ -25,6 +26,11 @@ class QWidget;
 
 class WindowFixture : public ::testing::Test {
 public:
+    // Each test has a temporary folder of its own (TMPDIR): a window's start looks there for the
+    // recordings earlier runs left, and must not find another test's. A test may set another
+    // before SetUp.
+    WindowFixture() { tmpdir_.set(tmpDir_.path()); }
+
     // Handles events until the condition holds or the time is up; the condition's last result.
     static bool waitUntil(const std::function<bool()>& condition,
                           std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
@@ -78,5 +84,7 @@ private:
     QWidget& findWidget(const char* name);
 
     QTemporaryDir configDir_;
+    QTemporaryDir tmpDir_;
+    TmpdirScope tmpdir_;
     std::unique_ptr<MainWindow> window_;
 };

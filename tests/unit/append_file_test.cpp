@@ -1,9 +1,11 @@
 // The checked append-only file: whole appends or none, and the stood-in full disk.
 #include "platform/files/append_file.h"
 #include "platform/files/free_space.h"
+#include "platform/files/held_folder.h"
 #include "platform/files/write_faults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,8 +24,11 @@ QByteArray contents(const QString& path)
 
 class AppendFileTest : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_NE(folder, nullptr); }
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
     QTemporaryDir dir;
+    const std::unique_ptr<HeldFolder> folder =
+        HeldFolder::open(QFileInfo(dir.path()).path(), QFileInfo(dir.path()).fileName());
 };
 
 TEST_F(AppendFileTest, CreatesOnlyANewFileAndNeverFollowsALink)
@@ -35,15 +40,15 @@ TEST_F(AppendFileTest, CreatesOnlyANewFileAndNeverFollowsALink)
     }
     ASSERT_EQ(::symlink(QFile::encodeName(path("target")).constData(), QFile::encodeName(path("link")).constData()), 0);
     AppendFile onTaken;
-    EXPECT_EQ(onTaken.create(path("taken")), EEXIST);
+    EXPECT_EQ(onTaken.create(*folder, "taken"), EEXIST);
     AppendFile onLink;
-    EXPECT_EQ(onLink.create(path("link")), EEXIST);
+    EXPECT_EQ(onLink.create(*folder, "link"), EEXIST);
     EXPECT_FALSE(QFile::exists(path("target")));
     EXPECT_EQ(contents(path("taken")), QByteArray("keep"));
     EXPECT_EQ(onTaken.append("x"), EBADF);
 
     AppendFile file;
-    ASSERT_EQ(file.create(path("new")), 0);
+    ASSERT_EQ(file.create(*folder, "new"), 0);
     EXPECT_EQ(file.append("one\n"), 0);
     EXPECT_EQ(file.append("two\n"), 0);
     EXPECT_EQ(contents(path("new")), QByteArray("one\ntwo\n"));
@@ -53,7 +58,7 @@ TEST_F(AppendFileTest, CreatesOnlyANewFileAndNeverFollowsALink)
 TEST_F(AppendFileTest, AStoodInFullDiskRefusesEveryWriteUntilFreed)
 {
     AppendFile file;
-    ASSERT_EQ(file.create(path("journal")), 0);
+    ASSERT_EQ(file.create(*folder, "journal"), 0);
     ASSERT_EQ(file.append("before\n"), 0);
     ASSERT_TRUE(freeBytes(dir.path()).value_or(1) > 0);
     injectWriteError(ENOSPC);
@@ -67,7 +72,7 @@ TEST_F(AppendFileTest, AStoodInFullDiskRefusesEveryWriteUntilFreed)
 TEST_F(AppendFileTest, AShortWriteIsCutBackSoTheFileEndsOnAWholeAppend)
 {
     AppendFile file;
-    ASSERT_EQ(file.create(path("journal")), 0);
+    ASSERT_EQ(file.create(*folder, "journal"), 0);
     ASSERT_EQ(file.append("0123456789\n"), 0);
     // A file size limit makes the kernel write part of the next append and refuse the rest,
     // as a disk that fills in the middle of a write does.

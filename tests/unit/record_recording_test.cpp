@@ -40,6 +40,7 @@ protected:
     }
 
     QString outPath(const char* name) const { return out.filePath(QString::fromUtf8(name)); }
+    SaveTarget target(const char* name, bool charts = true) const { return {out.path(), QString::fromUtf8(name), charts}; }
 
     QTemporaryDir out;   // where workbooks are saved: never on the full disk
     std::unique_ptr<FullDisk> disk;
@@ -48,17 +49,17 @@ protected:
 TEST_P(RecordingOnADisk, FullBeforeTheStartStartsNothingLeavesNothingAndSaysWhy)
 {
     disk->fill();
-    const Recording::StartResult started = Recording::start();
+    const Recording::StartResult started = Recording::start(target("rows"));
     EXPECT_EQ(started.recording, nullptr);
     EXPECT_EQ(started.message, QStringLiteral("无法创建临时记录文件：") + disk->tmpdir() + QStringLiteral("\n磁盘空间不足"));
     EXPECT_TRUE(recordFolders(disk->tmpdir()).isEmpty());
     disk->free();
-    EXPECT_NE(Recording::start().recording, nullptr);
+    EXPECT_NE(Recording::start(target("rows")).recording, nullptr);
 }
 
 TEST_P(RecordingOnADisk, FullDuringTheRecordingKeepsEveryRowWrittenBefore)
 {
-    std::unique_ptr<Recording> recording = Recording::start().recording;
+    std::unique_ptr<Recording> recording = Recording::start(target("rows")).recording;
     ASSERT_NE(recording, nullptr);
     ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 3));
     disk->fill();
@@ -75,7 +76,7 @@ TEST_P(RecordingOnADisk, FullDuringTheRecordingKeepsEveryRowWrittenBefore)
     // Space again: the row that could not be written was not taken; the next one is.
     ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, next, 1));
     const QString path = outPath("during.xlsx");
-    ASSERT_EQ(recording->save(path, true).outcome, Recording::Outcome::Saved);
+    ASSERT_EQ(recording->save(target("during")).outcome, Recording::Outcome::Saved);
     const QJsonObject sheet = sheetOf(path);
     expectSampleRows(sheet, next + 2, 0);
     expectRecordCharts(sheet, next + 2);
@@ -83,20 +84,23 @@ TEST_P(RecordingOnADisk, FullDuringTheRecordingKeepsEveryRowWrittenBefore)
     EXPECT_TRUE(recordFolders(disk->tmpdir()).isEmpty());
 }
 
-TEST_P(RecordingOnADisk, FullAtTheStopKeepsTheJournalForALaterStop)
+TEST_P(RecordingOnADisk, FullAtTheStopNeedsNoRoomInTheTemporaryFolder)
 {
-    std::unique_ptr<Recording> recording = Recording::start().recording;
+    std::unique_ptr<Recording> recording = Recording::start(target("rows")).recording;
     ASSERT_NE(recording, nullptr);
     ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 3));
     disk->fill();
     const QString path = outPath("stop.xlsx");
-    Recording::SaveResult result = recording->save(path, true);
-    EXPECT_EQ(result.outcome, Recording::Outcome::Kept);
-    // The room lacks in the temporary folder, not where the workbook goes.
-    EXPECT_EQ(result.message, QStringLiteral("保存失败：") + path + QStringLiteral("\n磁盘空间不足：") + disk->tmpdir());
-    EXPECT_FALSE(QFile::exists(path));
-    disk->free();
-    result = recording->save(path, true);
+    Recording::SaveResult result = recording->save(target("stop"));
+    if (GetParam() == DiskKind::Injected) {
+        // The stood-in disk refuses every write, the note's rewrite in the temporary folder too.
+        EXPECT_EQ(result.outcome, Recording::Outcome::Kept);
+        EXPECT_EQ(result.message, QStringLiteral("保存失败：") + path + QStringLiteral("\n磁盘空间不足：") + disk->tmpdir());
+        EXPECT_FALSE(QFile::exists(path));
+        disk->free();
+        result = recording->save(target("stop"));
+    }
+    // A real full disk: the workbook is built where it is saved, the journal only read.
     ASSERT_EQ(result.outcome, Recording::Outcome::Saved) << result.message.toStdString();
     const QJsonObject sheet = sheetOf(path);
     expectSampleRows(sheet, 4, 0);
@@ -110,6 +114,11 @@ class RecordingSaves : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(out.isValid() && disk.isUsable()); }
     QString outPath(const char* name) const { return out.filePath(QString::fromUtf8(name)); }
+    SaveTarget target(const char* name, bool charts = true) const { return {out.path(), QString::fromUtf8(name), charts}; }
+    QStringList saved() const
+    {
+        return QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     QTemporaryDir out;
     InjectedFullDisk disk;   // a TMPDIR of this test's own, left with room
@@ -117,7 +126,7 @@ protected:
 
 TEST_F(RecordingSaves, FailedSavesKeepTheRecordingForAnotherPath)
 {
-    std::unique_ptr<Recording> recording = Recording::start().recording;
+    std::unique_ptr<Recording> recording = Recording::start(target("rows")).recording;
     ASSERT_NE(recording, nullptr);
     ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 3));
 
@@ -127,28 +136,27 @@ TEST_F(RecordingSaves, FailedSavesKeepTheRecordingForAnotherPath)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("someone else's");
     }
-    Recording::SaveResult result = recording->save(taken, false);
+    Recording::SaveResult result = recording->save(target("taken", false));
     EXPECT_EQ(result.outcome, Recording::Outcome::Kept);
     EXPECT_EQ(result.message, recordTexts::fileExists);
     QFile old(taken);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("someone else's"));
-    // The workbook that stop finished is what the recording would leave the user.
-    EXPECT_TRUE(recording->keep().endsWith(QStringLiteral("/recording.xlsx")));
+    EXPECT_EQ(saved(), QStringList{QStringLiteral("taken.xlsx")});   // the workbook built beside it is gone
 
     const QString missing = outPath("missing/book.xlsx");
-    result = recording->save(missing, false);
+    result = recording->save({outPath("missing"), QStringLiteral("book"), false});
     EXPECT_EQ(result.outcome, Recording::Outcome::Kept);
     EXPECT_EQ(result.message, QStringLiteral("保存失败：") + missing + QStringLiteral("\n文件夹不存在"));
 
     const QString tooLong = out.filePath(QString(300, u'a') + QStringLiteral(".xlsx"));
-    result = recording->save(tooLong, false);
+    result = recording->save({out.path(), QString(300, u'a'), false});
     EXPECT_EQ(result.outcome, Recording::Outcome::Kept);
     EXPECT_EQ(result.message, QStringLiteral("保存失败：") + tooLong + QStringLiteral("\n文件名过长"));
 
     // The stop that saves decides the charts.
     const QString good = outPath("good.xlsx");
-    ASSERT_EQ(recording->save(good, true).outcome, Recording::Outcome::Saved);
+    ASSERT_EQ(recording->save(target("good")).outcome, Recording::Outcome::Saved);
     const QJsonObject sheet = sheetOf(good);
     expectSampleRows(sheet, 4, 0);
     expectRecordCharts(sheet, 4);
@@ -157,12 +165,12 @@ TEST_F(RecordingSaves, FailedSavesKeepTheRecordingForAnotherPath)
 // The rows of the journal that the open descriptor still reads.
 TEST_F(RecordingSaves, AJournalWhoseNameIsGoneIsMadeAnewWithEveryRow)
 {
-    std::unique_ptr<Recording> recording = Recording::start().recording;
+    std::unique_ptr<Recording> recording = Recording::start(target("rows")).recording;
     ASSERT_NE(recording, nullptr);
     ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 2));
-    const QString journal = recording->keep();
     const QStringList folders = recordFolders(disk.tmpdir());
     ASSERT_EQ(folders.size(), 1);
+    const QString journal = disk.tmpdir() + u'/' + folders[0] + QStringLiteral("/rows.csv");
     // Its folder is cleaned away under the running tool: the next row says so once.
     ASSERT_TRUE(QDir(disk.tmpdir() + u'/' + folders[0]).removeRecursively());
     Recording::RowResult row = recording->appendRow(QStringLiteral("t2"), sampleValues(2));
@@ -183,14 +191,14 @@ TEST_F(RecordingSaves, AJournalWhoseNameIsGoneIsMadeAnewWithEveryRow)
     EXPECT_EQ(row.message, QStringLiteral("记录写入失败：临时记录文件已丢失：%1\n无法创建临时记录文件：%2\n文件夹不存在\n"
                                           "记录已暂停，已记录的 4 行已保留，点击“停止”保存。").arg(moved, disk.tmpdir()));
     const QString path = outPath("moved.xlsx");
-    Recording::SaveResult result = recording->save(path, true);
+    Recording::SaveResult result = recording->save(target("moved"));
     EXPECT_EQ(result.outcome, Recording::Outcome::Kept);
     EXPECT_EQ(result.message, QStringLiteral("保存失败：%1\n无法创建临时记录文件：%2\n文件夹不存在").arg(path, disk.tmpdir()));
     EXPECT_TRUE(recording->keep().isEmpty());   // nothing on disk to point the user at
     EXPECT_FALSE(QFile::exists(path));
 
     ASSERT_TRUE(QDir().mkpath(disk.tmpdir()));
-    result = recording->save(path, true);
+    result = recording->save(target("moved"));
     ASSERT_EQ(result.outcome, Recording::Outcome::Saved) << result.message.toStdString();
     const QJsonObject sheet = sheetOf(path);
     expectSampleRows(sheet, 5, 0);
@@ -199,7 +207,7 @@ TEST_F(RecordingSaves, AJournalWhoseNameIsGoneIsMadeAnewWithEveryRow)
 
 TEST_F(RecordingSaves, TheJournalHoldsEveryRowAsTheSheetWill)
 {
-    std::unique_ptr<Recording> recording = Recording::start(4).recording;   // a sheet of four rows stands in for 1048576
+    std::unique_ptr<Recording> recording = Recording::start(target("rows"), 4).recording;   // a sheet of four rows stands in for 1048576
     ASSERT_NE(recording, nullptr);
     ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 4));
     const QString journal = recording->keep();
@@ -220,16 +228,17 @@ TEST_F(RecordingSaves, TheJournalHoldsEveryRowAsTheSheetWill)
 TEST_F(RecordingSaves, RecordingLeavesNoTemporaryFilesBehind)
 {
     {
-        std::unique_ptr<Recording> recording = Recording::start().recording;
+        std::unique_ptr<Recording> recording = Recording::start(target("rows")).recording;
         ASSERT_NE(recording, nullptr);
         ASSERT_NO_FATAL_FAILURE(appendSamples(*recording, 0, 1));
-        EXPECT_EQ(recording->save(outPath("one.xlsx"), true).outcome, Recording::Outcome::Saved);
+        EXPECT_EQ(recording->save(target("one")).outcome, Recording::Outcome::Saved);
     }
     {
-        std::unique_ptr<Recording> abandoned = Recording::start().recording;
+        std::unique_ptr<Recording> abandoned = Recording::start(target("rows")).recording;
         ASSERT_NE(abandoned, nullptr);
     }
     EXPECT_TRUE(recordFolders(disk.tmpdir()).isEmpty());
+    EXPECT_EQ(saved(), QStringList{QStringLiteral("one.xlsx")});
 }
 
 }   // namespace

@@ -1,4 +1,4 @@
-// The workbook layer and the record sheet, read back by openpyxl; the no-replace publish.
+// The workbook layer and the record sheet, read back by openpyxl.
 #include "platform/workbook/workbook.h"
 #include "record/record_sheet.h"
 
@@ -169,67 +169,6 @@ TEST_F(RecordWorkbook, RowsPastTheLastSheetRowGoOnANewSheetWithTheHeader)
     }
     EXPECT_EQ(tick, 8);
     expectRecordCharts(sheets[0].toObject(), 4);
-}
-
-TEST(PublishFile, NeverReplacesAndMovesOnSuccess)
-{
-    QTemporaryDir dir;
-    const QString from = dir.filePath(QStringLiteral("from"));
-    const QString to = dir.filePath(QStringLiteral("to"));
-    const auto write = [](const QString& name, const char* text) {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    };
-    const auto contents = [](const QString& name) {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-    };
-    write(from, "new");
-    write(to, "old");
-    EXPECT_EQ(publishFile(from, to), EEXIST);
-    EXPECT_EQ(contents(to), QByteArray("old"));
-    EXPECT_EQ(publishFile(from, dir.filePath(QStringLiteral("missing/to"))), ENOENT);
-    EXPECT_EQ(publishFile(from, QString()), ENOENT);
-    EXPECT_EQ(contents(from), QByteArray("new"));
-    const QString fresh = dir.filePath(QStringLiteral("fresh"));
-    EXPECT_EQ(publishFile(from, fresh), std::nullopt);
-    EXPECT_EQ(contents(fresh), QByteArray("new"));
-    EXPECT_FALSE(QFile::exists(from));
-}
-
-TEST(PublishFile, CopiesAcrossFileSystems)
-{
-    QTemporaryDir here;
-    QTemporaryDir there(QStringLiteral("/dev/shm/velmora-test-XXXXXX"));
-    struct stat a {}, b {};
-    ASSERT_EQ(::stat(QFile::encodeName(here.path()).constData(), &a), 0);
-    if (!there.isValid() || ::stat(QFile::encodeName(there.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
-        GTEST_SKIP() << "no second file system to copy to";
-    const QString from = here.filePath(QStringLiteral("book"));
-    QByteArray data(300000, 'x');
-    data[123] = 'y';
-    {
-        QFile file(from);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(data);
-    }
-    const QString taken = there.filePath(QStringLiteral("taken"));
-    {
-        QFile file(taken);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("keep");
-    }
-    EXPECT_EQ(publishFile(from, taken), EEXIST);
-    const QString to = there.filePath(QStringLiteral("book.xlsx"));
-    EXPECT_EQ(publishFile(from, to), std::nullopt);
-    QFile copy(to);
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), data);
-    EXPECT_FALSE(QFile::exists(from));
-    QFile kept(taken);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
 }
 
 TEST(SheetRowNumber, RunsFromTwoToTheLastRowOfEachSheet)

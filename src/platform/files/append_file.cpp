@@ -1,13 +1,10 @@
 #include "platform/files/append_file.h"
 
+#include "platform/files/held_folder.h"
 #include "platform/files/write_faults.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,25 +34,13 @@ AppendFile::~AppendFile()
         ::close(fd_);
 }
 
-int AppendFile::create(const QString& path)
+int AppendFile::create(const HeldFolder& folder, const char* name)
 {
     if (fd_ >= 0)
         return EBUSY;
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0)
-        return errno;
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-        const int error = errno;
-        ::unlink(QFile::encodeName(path).constData());
-        ::close(fd_);
-        fd_ = -1;
+    if (const int error = folder.makeFile(name, fd_))
         return error;
-    }
-    path_ = path;
-    nativePath_ = QFile::encodeName(path);
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
+    path_ = folder.filePath(name);
     return 0;
 }
 
@@ -97,12 +82,4 @@ int AppendFile::appendContentsOf(const AppendFile& other)
         at += got;
     }
     return 0;
-}
-
-bool AppendFile::named() const
-{
-    struct stat info {};
-    if (::stat(nativePath_.constData(), &info) != 0)
-        return errno != ENOENT && errno != ENOTDIR;   // only a name that is gone is known gone
-    return info.st_dev == device_ && info.st_ino == inode_;
 }

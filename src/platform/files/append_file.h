@@ -8,7 +8,8 @@
 #include <QString>
 
 #include <cstddef>
-#include <sys/types.h>
+
+class HeldFolder;
 
 // Writes all `size` bytes to `fd`, resuming after interrupts and short writes; 0 or the errno.
 int writeAll(int fd, const char* data, size_t size);
@@ -20,9 +21,9 @@ public:
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
-    // Creates `path` (mode 0600) for this file alone: nothing may be there yet, and a link
-    // there is refused, never followed. 0 or the errno.
-    int create(const QString& path);
+    // Creates `name` in `folder` (mode 0600) for this file alone: nothing may be there yet, and
+    // a link there is refused, never followed. 0 or the errno.
+    int create(const HeldFolder& folder, const char* name);
 
     // Appends all of `bytes`; 0, or the errno of the write that failed, and the file is then
     // cut back to where it was. Once that cut fails too, every later append is refused.
@@ -32,17 +33,12 @@ public:
 
     // The open file, for reading what was appended (pread, so that appends are not moved).
     int descriptor() const { return fd_; }
+    // Its path as it was made, for messages.
     const QString& path() const { return path_; }
-    // False once the path given to create() no longer leads to this file: it was removed,
-    // renamed, or another file took its name.
-    bool named() const;
 
 private:
     int fd_ = -1;
     QString path_;
-    QByteArray nativePath_;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
     long long size_ = 0;
     int brokenBy_ = 0;
 };

@@ -1,18 +1,13 @@
 #include "platform/workbook/workbook.h"
 
-#include "platform/files/append_file.h"
-#include "platform/files/file_flush.h"
-
 #include <QFile>
-#include <QFileInfo>
 
 #include <xlsxwriter.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,6 +68,13 @@ std::optional<double> decimalNumber(std::string_view text)
 
 Workbook::Workbook(const QString& path, const QString& tmpDir) : tmpDir_(QFile::encodeName(tmpDir))
 {
+    // The library quietly puts its files in the system's temporary folder when the one it is
+    // given cannot be used: it is not given one that is missing.
+    struct stat info {};
+    if (::stat(tmpDir_.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        fail(ENOENT);
+        return;
+    }
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tmpDir_.data();
@@ -220,78 +222,4 @@ bool Workbook::close()
         return false;
     }
     return checked([&] { return workbook_close(book); });
-}
-
-namespace {
-
-int copyExclusive(const QByteArray& from, const QByteArray& to)
-{
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
-    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
-    int error = 0;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = errno;
-            break;
-        }
-        if (got == 0)
-            break;
-        error = writeAll(out, buffer, size_t(got));
-        if (error != 0)
-            break;
-    }
-    if (error == 0)
-        error = flushFile(out);
-    if (::close(out) != 0 && error == 0)
-        error = errno;
-    ::close(in);
-    if (error != 0)
-        ::unlink(to.constData());
-    return error;
-}
-
-// Puts the bytes of `from`, already on disk, under the name `to`: a hard link, else a copy.
-int placeFile(const QByteArray& from, const QByteArray& to)
-{
-    if (::link(from.constData(), to.constData()) == 0)
-        return 0;
-    const int linkError = errno;
-    // Other file system, or one without hard links: copy, still refusing to replace anything.
-    if (linkError != EXDEV && linkError != EPERM && linkError != EOPNOTSUPP && linkError != EMLINK
-        && linkError != ENOSYS)
-        return linkError;
-    return copyExclusive(from, to);
-}
-
-}   // namespace
-
-std::optional<int> publishFile(const QString& from, const QString& to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (target.isEmpty())
-        return ENOENT;
-    // The file's bytes reach the disk before its new name does, and the name before the
-    // caller drops what it was made from: a power cut at any moment leaves one of the two.
-    if (const int error = flushFile(source.constData()))
-        return error;
-    if (const int error = placeFile(source, target))
-        return error;
-    if (const int error = flushFolder(AT_FDCWD, QFile::encodeName(QFileInfo(to).path()).constData())) {
-        ::unlink(target.constData());
-        return error;
-    }
-    ::unlink(source.constData());
-    return std::nullopt;
 }

@@ -2,8 +2,7 @@
 // An .xlsx workbook written with libxlsxwriter in constant-memory mode: each row goes to a
 // temporary file as soon as the next one starts, so a long sheet does not grow in memory.
 // Every call of the library is checked; the first refusal is kept as an errno value and every
-// later call is refused. The workbook file exists only after close(); publishFile() then
-// puts it at its final path.
+// later call is refused. The workbook file exists only after close().
 #include <QString>
 
 #include <optional>
@@ -38,7 +37,8 @@ public:
         double left = 0, top = 0, width = 0, height = 0;   // points
     };
 
-    // Starts a workbook whose file will be `path`; the row files go to `tmpDir`, which must exist.
+    // Starts a workbook whose file will be `path`; the library's own temporary files go to
+    // `tmpDir`, and nowhere else: a folder that does not exist is refused (ENOENT).
     Workbook(const QString& path, const QString& tmpDir);
     ~Workbook();
     Workbook(const Workbook&) = delete;
@@ -78,10 +78,3 @@ private:
     std::string cellText_;   // the current cell's text, NUL-terminated for the library
     int error_ = 0;
 };
-
-// Puts the finished file `from` at `to` without ever replacing anything there: a hard link
-// when both lie on one file system, else an exclusive copy. The file and the folder of `to`
-// are flushed to disk first, so that on success the file outlives a power cut; `from` is then
-// gone. The errno of the failure otherwise (EEXIST when something already has the name `to`),
-// and nothing is left at `to`.
-std::optional<int> publishFile(const QString& from, const QString& to);
