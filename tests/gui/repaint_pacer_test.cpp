@@ -127,9 +127,12 @@ struct PacedWindow {
     ValuePanel panel{&window};
     // Every repaint request that reached the window, in order: true once the pacer let it through.
     std::vector<bool> requests;
-    EventTap letThrough{window, QEvent::UpdateRequest, [this] { requests.back() = true; }};   // behind the pacer
+    EventTap letThrough{window, QEvent::UpdateRequest, [this] {   // behind the pacer: sees what it let through
+        if (!requests.empty())
+            requests.back() = true;
+    }};
     RepaintPacer pacer{window, interval, [this] { return clock.now; }};
-    EventTap arrived{window, QEvent::UpdateRequest, [this] { requests.push_back(false); }};   // before it
+    EventTap arrived{window, QEvent::UpdateRequest, [this] { requests.push_back(false); }};   // before the pacer
     int exposures = 0;
     std::unique_ptr<EventTap> exposed;
 };
