@@ -64,21 +64,10 @@ bool hasKind(QObject* unit, UnitKind kind)
     }
 }
 
-QString captionOf(QWidget& widget)
+bool showsCaption(UnitKind kind)
 {
-    if (auto* label = qobject_cast<QLabel*>(&widget))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(&widget))
-        return button->text();
-    if (auto* edit = qobject_cast<QLineEdit*>(&widget))
-        return edit->text();
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(&widget))
-        return edit->toPlainText();
-    if (auto* edit = qobject_cast<StreamEditBox*>(&widget))
-        return edit->text();
-    if (auto* group = qobject_cast<QGroupBox*>(&widget))
-        return group->title();
-    return {};
+    return kind == UnitKind::Label || kind == UnitKind::Button || kind == UnitKind::CheckBox || kind == UnitKind::RadioBox
+        || kind == UnitKind::EditBox || kind == UnitKind::GroupBox;
 }
 
 QStringList itemsOf(QComboBox& combo)
@@ -200,6 +189,14 @@ protected:
         return QRect(widget.mapTo(origin, QPoint(0, 0)), widget.size());
     }
 
+    // The caption a unit shows: a group box's title, or the text of a unit that holds one.
+    QString captionOf(const char* name)
+    {
+        if (auto* group = qobject_cast<QGroupBox*>(&unit<QWidget>(name)))
+            return group->title();
+        return textOf(name);
+    }
+
     int pageOf(QWidget& widget)
     {
         auto& pages = unit<QTabWidget>("高级选择夹1");
@@ -274,8 +271,10 @@ TEST_F(LayoutTest, EveryUnitOfTheTableIsBuiltAsTheTableSays)
             EXPECT_TRUE(combo->isEditable());
             EXPECT_EQ(combo->completer(), nullptr);
             EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
-        } else if (spec.kind != UnitKind::PageControl && spec.kind != UnitKind::StatusBar) {
-            EXPECT_EQ(captionOf(*widget), text(spec.caption));
+        } else if (showsCaption(spec.kind)) {
+            EXPECT_EQ(captionOf(spec.name), text(spec.caption));
+        } else {
+            EXPECT_EQ(text(spec.caption), QString()) << "a caption this kind of unit cannot show";
         }
         if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
             EXPECT_EQ(button->isChecked(), spec.checked);
@@ -338,7 +337,7 @@ TEST_F(LayoutTest, RowsMatchTheWindowDefinition)
         auto& widget = unit<QWidget>(row.name);
         EXPECT_EQ(QRect(widget.mapTo(&window(), QPoint(0, 0)), widget.size()), row.rect);
         if (row.caption != nullptr) {
-            EXPECT_EQ(captionOf(widget), text(row.caption));
+            EXPECT_EQ(captionOf(row.name), text(row.caption));
         }
         EXPECT_EQ(widget.font().pixelSize(), row.pixelSize);
         EXPECT_EQ(widget.font().bold(), row.bold);
@@ -405,7 +404,7 @@ TEST_F(LayoutTest, CaptionsAreDrawnInTheInstalledFaces)
 
     for (const char* name : {"按钮5", "标签17", "选择框4", "选择框gyro_x"}) {
         auto& widget = unit<QWidget>(name);
-        const QImage drawn = drawnLine(widget.font(), captionOf(widget), QPoint(4, 2 * widget.font().pixelSize()));
+        const QImage drawn = drawnLine(widget.font(), captionOf(name), QPoint(4, 2 * widget.font().pixelSize()));
         int grey = 0;
         for (int y = 0; y < drawn.height(); ++y) {
             for (int x = 0; x < drawn.width(); ++x)

@@ -127,12 +127,17 @@ void WindowFixture::typeText(const char* name, const QString& text)
 {
     showPageOf(name);
     QWidget& widget = findWidget(name);
-    QWidget* field = &widget;
-    if (auto* combo = qobject_cast<QComboBox*>(&widget))
-        field = combo->lineEdit();
+    auto* combo = qobject_cast<QComboBox*>(&widget);
+    QLineEdit* field = combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(&widget);
+    ASSERT_NE(field, nullptr) << name << " has no one-line field";
     field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
+    // Emptied from its end, never selected: a selection made with the keys becomes the X11
+    // selection, which every test program on the display shares.
+    QTest::keyClick(field, Qt::Key_End);
+    for (QString left = field->text(); !left.isEmpty(); left = field->text()) {
+        QTest::keyClick(field, Qt::Key_Backspace);
+        ASSERT_NE(field->text(), left) << name << " takes no Backspace";
+    }
     for (const QChar c : text) {
         if (c.unicode() < 0x80) {
             QTest::keyClick(field, c.toLatin1());

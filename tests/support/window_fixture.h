@@ -71,7 +71,7 @@ protected:
     QString labelText(const char* name) { return textOf(name); }
     // Opens the combo box's list and clicks the item with that text (fails the test when absent).
     void pickComboItem(const char* name, const QString& item);
-    // Replaces the text of a combo box field or an edit box by typing it.
+    // Replaces the text of a combo box field or a one-line edit box by typing it.
     void typeText(const char* name, const QString& text);
 
     // $XDG_CONFIG_HOME of this test, and the settings file in it.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace protocol;
@@ -112,11 +113,9 @@ TEST(ByteToHexText, TwoUpperCaseDigits)
     EXPECT_EQ(byteToHexText(0x00), "00");
     EXPECT_EQ(byteToHexText(0xFF), "FF");
     EXPECT_EQ(byteToHexText(0xA0), "A0");
-    for (int b = 0; b < 256; ++b) {
-        std::string t = byteToHexText(static_cast<uint8_t>(b));
-        ASSERT_EQ(t.size(), 2u);
-        EXPECT_EQ(std::stoi(t, nullptr, 16), b);
-    }
+    const char digits[] = "0123456789ABCDEF";
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(byteToHexText(static_cast<uint8_t>(b)), std::string({digits[b >> 4], digits[b & 15]})) << b;
 }
 
 TEST(FrameParser, StreamsAndTheirFrames)
@@ -209,7 +208,7 @@ TEST(FrameParser, SumStartsAfreshWithEachFrame)
     // must not leak into the next one.
     Bytes cut(kEulerFrame.begin(), kEulerFrame.begin() + 7);
     ParseOutcome out = feedAll(parser, concat({cut, {0x00, 0x00, 0x00, 0x00, 0x00}, kEulerFrame, kEulerFrame}));
-    EXPECT_GE(out.good, 1);
+    ASSERT_GE(out.good, 1);
     EXPECT_EQ(out.goodAt.back(), cut.size() + 5 + 2 * kEulerFrame.size() - 1);
 }
 

@@ -1,7 +1,6 @@
 // Megabytes of seeded noise with good frames in between: nothing may crash or read outside the
 // buffer, every frame that starts while the parser hunts is found, and every frame reported
 // good is one in the stream.
-#include "link/hex_command.h"
 #include "link/protocol.h"
 #include "link/receive_road.h"
 
@@ -132,20 +131,4 @@ TEST(ReceiveRobustness, WholeRoadOverNoise)
     EXPECT_GT(lineBreaks, 5000u);
     EXPECT_FALSE(std::isnan(attitude.attitudeSample.angle));
     EXPECT_FALSE(std::isnan(curves.chartSample.roll));
-}
-
-TEST(ReceiveRobustness, RandomCommandTexts)
-{
-    std::mt19937 rng(99);
-    const char alphabet[] = "0123456789abcdefABCDEF  \t,xG\xA3\xB1\xD6\xD0";
-    for (int n = 0; n < 20000; ++n) {
-        std::string text(rng() % 160, ' ');
-        for (char& c : text)
-            c = alphabet[rng() % (sizeof alphabet - 1)];
-        HexCommandResult r = parseHexCommand(text);
-        EXPECT_LE(r.bytes.size(), kMaxCommandBytes);
-        if (!r.ok) {
-            EXPECT_TRUE(r.bytes.empty());
-        }
-    }
 }

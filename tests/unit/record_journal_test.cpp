@@ -45,27 +45,38 @@ TEST_F(Journal, RowsReadBackAsTheyWereShown)
         QStringLiteral("-1.50"), QStringLiteral("0"), QString(), QStringLiteral("a,b"), QStringLiteral("say \"hi\""),
         QStringLiteral("two\nlines"), QStringLiteral("cr\r"), QStringLiteral("\""), QStringLiteral(",,"),
         QStringLiteral("记录时间"), QStringLiteral(" 空格 "), QStringLiteral("\"a\",\"b\"")};
-    ShownValues values;
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = texts[i];
-    const QString time = QStringLiteral("2024年3月5日14时7分9秒");
-    writeFile(path("rows.csv"), journalHeader() + journalRow(2, time, values) + journalRow(3, texts[3], values));
+    ASSERT_EQ(texts.size(), size_t(recordedColumnCount));
+    // Row r shows the texts turned by r places, so that each text stands once in every column:
+    // a CR closing the last field must not pass for the CR of a CR LF line end.
+    const auto turned = [&](size_t r) {
+        ShownValues values;
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = texts[(i + r) % texts.size()];
+        return values;
+    };
+    QByteArray journal = journalHeader();
+    for (size_t r = 0; r < texts.size(); ++r)
+        journal += journalRow(int(r) + 2, texts[r], turned(r));
+    writeFile(path("rows.csv"), journal);
 
     JournalReader reader(path("rows.csv"));
     const auto lines = readAll(reader);
     EXPECT_EQ(reader.error(), 0);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), texts.size() + 1);
     ASSERT_EQ(lines[0].size(), 14u);
     EXPECT_EQ(lines[0][0], "数量");
     EXPECT_EQ(lines[0][1], "记录时间");
     for (size_t i = 0; i < recordColumns.size(); ++i)
         EXPECT_EQ(lines[0][i + 2], recordColumns[i].header);
-    for (size_t row = 1; row < 3; ++row) {
-        ASSERT_EQ(lines[row].size(), 14u);
-        EXPECT_EQ(lines[row][0], row == 1 ? "2" : "3");
-        EXPECT_EQ(lines[row][1], (row == 1 ? time : texts[3]).toStdString());
+    for (size_t r = 0; r < texts.size(); ++r) {
+        SCOPED_TRACE(r);
+        const std::vector<std::string>& line = lines[r + 1];
+        ASSERT_EQ(line.size(), 14u);
+        EXPECT_EQ(line[0], std::to_string(r + 2));
+        EXPECT_EQ(line[1], texts[r].toStdString());
+        const ShownValues values = turned(r);
         for (size_t i = 0; i < values.size(); ++i)
-            EXPECT_EQ(lines[row][i + 2], values[i].toStdString()) << i;
+            EXPECT_EQ(line[i + 2], values[i].toStdString()) << i;
     }
 }
 

@@ -16,6 +16,15 @@
 
 namespace {
 
+// `value` as the zip format stores it: `bytes` bytes, least significant first.
+QByteArray littleEndian(uint64_t value, int bytes)
+{
+    QByteArray out;
+    for (int k = 0; k < bytes; ++k)
+        out += char(value >> (8 * k));
+    return out;
+}
+
 TEST(XmlPartScan, SeesTheSameWhereverThePiecesAreCut)
 {
     const std::string text = "<?xml version=\"1.0\"?>\n<worksheet x=\"1\"><sheetData><row r=\"1\"><c/></row>"
@@ -161,13 +170,22 @@ TEST_F(XlsxCheck, ADirectoryThatDoesNotListThePartsAsTheyStandFails)
     const auto changed = [&](qsizetype at, const QByteArray& with) {
         return QByteArray(whole).replace(at, with.size(), with);
     };
+    // The first part's header starts the file: its checksum at 14, the directory's copy at 16.
+    const auto crcFlipped = [&](const QByteArray& bytes, qsizetype at) {
+        return QByteArray(bytes).replace(at, 1, QByteArray(1, char(bytes[at] ^ 1)));
+    };
+    ASSERT_EQ(whole.mid(14, 4), whole.mid(directory + 16, 4));
     const std::vector<std::pair<const char*, QByteArray>> cases{
         {"a part's own name damaged", changed(whole.indexOf(styles) + 3, "X")},
         {"a part's name damaged in the directory", changed(whole.indexOf(styles, directory) + 3, "X")},
         {"a part marked encrypted", changed(6, "\x01")},
         {"a part marked encrypted in the directory", changed(directory + 8, "\x01")},
-        {"a part's checksum damaged in the directory",
-         changed(directory + 16, QByteArray(1, char(whole[directory + 16] ^ 1)))},
+        {"a part's checksum damaged in the directory", crcFlipped(whole, directory + 16)},
+        {"a part's checksum damaged in its own header", crcFlipped(whole, 14)},
+        {"a part's checksum damaged alike in both: its data no longer matches",
+         crcFlipped(crcFlipped(whole, 14), directory + 16)},
+        {"a part's offset wrong in the directory", changed(directory + 42, littleEndian(1, 4))},
+        {"the directory's offset wrong in the end record", changed(endRecord + 16, littleEndian(uint64_t(directory) + 1, 4))},
         {"the directory's last entry lost", whole.left(lastEntry) + whole.mid(endRecord)},
         {"a zip64 mark with no zip64 record", changed(endRecord + 10, "\xFF\xFF")},
         {"a comment announced but missing", changed(endRecord + 20, "\x05")},
@@ -190,29 +208,26 @@ TEST_F(XlsxCheck, AZip64DirectoryPassesWhenItsRecordsAgree)
     ASSERT_GT(directory, 0);
     ASSERT_EQ(whole.mid(directory + 30, 2), QByteArray(2, '\0'));   // the first entry has no extra field
     ASSERT_EQ(whole.mid(directory + 42, 4), QByteArray(4, '\0'));   // and its part starts the file
-    const auto le = [](uint64_t value, int bytes) {
-        QByteArray out;
-        for (int k = 0; k < bytes; ++k)
-            out += char(value >> (8 * k));
-        return out;
-    };
+    const auto le = littleEndian;
     const QByteArray nameField = whole.mid(directory + 46, qsizetype(uint8_t(whole[directory + 28])));
     QByteArray entries = whole.mid(directory, endRecord - directory);
     entries.replace(30, 2, le(12, 2));                                    // extra field: 12 bytes
     entries.replace(42, 4, le(0xFFFFFFFF, 4));                            // the offset is in it
     entries.insert(46 + nameField.size(), le(1, 2) + le(8, 2) + le(0, 8));   // zip64 field: offset 0
     const uint64_t count = uint8_t(whole[endRecord + 10]);
-    const auto zip64 = [&](uint64_t recordCount) {
+    // The records as a writer would put them, with the entry count and directory offset given.
+    const auto zip64 = [&](uint64_t recordCount, uint64_t directoryAt) {
         const qsizetype records = directory + entries.size();
         return whole.left(directory) + entries
             + le(0x06064b50, 4) + le(44, 8) + le(45, 2) + le(45, 2) + le(0, 8) + le(recordCount, 8) + le(recordCount, 8)
-            + le(uint64_t(entries.size()), 8) + le(uint64_t(directory), 8)
+            + le(uint64_t(entries.size()), 8) + le(directoryAt, 8)
             + le(0x07064b50, 4) + le(0, 4) + le(uint64_t(records), 8) + le(1, 4)
             + le(0x06054b50, 4) + le(0, 4) + le(0xFFFF, 2) + le(0xFFFF, 2) + le(0xFFFFFFFF, 4) + le(0xFFFFFFFF, 4)
             + le(0, 2);
     };
-    EXPECT_TRUE(checkBytes(zip64(count)));
-    EXPECT_FALSE(checkBytes(zip64(count - 1)));
+    EXPECT_TRUE(checkBytes(zip64(count, uint64_t(directory))));
+    EXPECT_FALSE(checkBytes(zip64(count - 1, uint64_t(directory))));
+    EXPECT_FALSE(checkBytes(zip64(count, uint64_t(directory) + 1)));
 }
 
 }   // namespace

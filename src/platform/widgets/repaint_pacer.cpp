@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
-RepaintPacer::RepaintPacer(QWidget& window, std::chrono::milliseconds interval)
-    : window_(window), interval_(interval)
+RepaintPacer::RepaintPacer(QWidget& window, std::chrono::milliseconds interval, PacerClock clock)
+    : window_(window), interval_(interval), clock_(std::move(clock))
 {
     release_.setSingleShot(true);
     release_.setTimerType(Qt::PreciseTimer);
@@ -73,7 +73,7 @@ bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::UpdateRequest)
         return false;
     requestPosted_ = false;
-    const auto since = std::chrono::milliseconds(sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : interval_.count());
+    const std::chrono::milliseconds since = sinceRepaint();
     if (releasing_ || since >= interval_) {
         letRepaintThrough();
         return false;
@@ -86,11 +86,18 @@ bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+std::chrono::milliseconds RepaintPacer::sinceRepaint() const
+{
+    if (!lastRepaint_)
+        return interval_;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(clock_() - *lastRepaint_);
+}
+
 void RepaintPacer::letRepaintThrough()
 {
     releasing_ = false;
     release_.stop();
-    sinceRepaint_.start();
+    lastRepaint_ = clock_();
     runPacedChanges();
     // The request being handled paints what the changes marked; the requests they posted would
     // only bring an empty repaint one interval later.
@@ -99,6 +106,12 @@ void RepaintPacer::letRepaintThrough()
 
 void RepaintPacer::releaseHeldRepaint()
 {
+    // The timer runs on the event loop's time; the interval is over when the pacer's clock says so.
+    const std::chrono::milliseconds since = sinceRepaint();
+    if (since < interval_) {
+        release_.start(interval_ - since);
+        return;
+    }
     releasing_ = true;
     requestPosted_ = true;
     QCoreApplication::postEvent(&window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);

@@ -10,12 +10,12 @@
 // need not reach their widgets more often than they are painted: such a paced change is
 // applied just before each repaint, so every repaint shows the latest values, and whoever reads
 // a label's text gets it through latestText, which applies the held changes first.
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -26,9 +26,13 @@ class QWindow;
 // the readouts a hundred times a second no longer repaints the window as often.
 inline constexpr std::chrono::milliseconds kWindowRepaintInterval(40);
 
+// The time the pacer counts its intervals by: the steady clock, or a clock a test steps.
+using PacerClock = std::function<std::chrono::steady_clock::time_point()>;
+
 class RepaintPacer : public QObject {
 public:
-    RepaintPacer(QWidget& window, std::chrono::milliseconds interval);
+    RepaintPacer(QWidget& window, std::chrono::milliseconds interval,
+                 PacerClock clock = [] { return std::chrono::steady_clock::now(); });
     ~RepaintPacer() override;
 
     // Work that brings held values to their widgets; run before every repaint let through.
@@ -46,6 +50,8 @@ protected:
 private:
     // An exposure paints at once, without a request: the native window is watched for it.
     void watchExposures();
+    // The time since the last repaint let through; a whole interval before the first.
+    std::chrono::milliseconds sinceRepaint() const;
     void releaseHeldRepaint();
     void letRepaintThrough();
     void runPacedChanges();
@@ -53,7 +59,9 @@ private:
     QWidget& window_;
     QPointer<QWindow> nativeWindow_;
     const std::chrono::milliseconds interval_;
-    QElapsedTimer sinceRepaint_;
+    const PacerClock clock_;
+    std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
+    // Lets the held repaint through when its interval is over.
     QTimer release_;
     bool releasing_ = false;
     // An UpdateRequest this pacer posted has not reached the filter yet.
