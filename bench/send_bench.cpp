@@ -97,7 +97,8 @@ int main(int argc, char** argv)
     std::printf("auto-send of %d bytes every 10 ms for %.1f s, page %s\n", commandBytes, report.seconds, page.c_str());
     std::printf("ticks %ld (%.1f/s), TX count %lld, bytes at the far side %lld\n", ticks, ticks / report.seconds, tx,
                 arrived.load());
-    std::printf("tool: %.2f %% of one core, %.0f context switches/s (the far side's reader excluded: %.2f %%, %.0f/s)\n",
+    std::printf("tool: %.2f %% of one core, %.0f context switches/s (the far side's reader excluded: "
+                "%.2f %%, %.0f/s)\n",
                 report.process.cpuPercent - peerCpu, report.process.switchesPerSecond - peerSwitches, peerCpu,
                 peerSwitches);
     std::printf("tool: %.1f µs of CPU per tick\n",

@@ -593,7 +593,8 @@ TEST_F(SettingsTest, AFreshAccountGetsItsSettingsSaved)
             const fs::path file = c.made.back() / "Velmora.ini";
             const auto saved = actual.find(file);
             ASSERT_NE(saved, actual.end()) << "the settings were not saved";
-            expected[file] = {'f', mode_t(0666 & ~currentUmask()), ::geteuid(), saved->second.inode, usualFile("COM3", "0")};
+            expected[file]
+                = {'f', mode_t(0666 & ~currentUmask()), ::geteuid(), saved->second.inode, usualFile("COM3", "0")};
         }
         EXPECT_EQ(actual, expected);
         EXPECT_TRUE(dialogs.messages.empty());
