@@ -65,11 +65,12 @@ void ModuleLink::onSendClicked()
 
 // A tick that shows a message box waits in it for the user, while the timer keeps running:
 // ticks that fall due meanwhile are dropped, so at most one such box is open at a time.
-// A tick that finds earlier bytes still waiting for the driver is dropped too: auto-send then
-// goes at the pace the line takes, and what waits never grows beyond one tick's command.
+// A tick that finds earlier bytes not yet out (waiting here, or in a serial port's driver) is
+// dropped too: auto-send then goes at the pace the line takes whole commands, and what waits
+// never grows beyond one tick's command.
 void ModuleLink::onAutoSendTick()
 {
-    if (autoSendTickRunning_ || serial_.bytesWaiting() > 0)
+    if (autoSendTickRunning_ || serial_.bytesNotYetOut() > 0)
         return;
     autoSendTickRunning_ = true;
     sendCommandText();

@@ -4,10 +4,11 @@
 
 #include <QFileInfo>
 #include <QSerialPort>
-#include <QDeadlineTimer>
 #include <QSocketNotifier>
+#include <QThread>
 #include <cerrno>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort(this))
@@ -17,7 +18,7 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort
         // A vanished device reports ReadError (pseudo-terminal) or ResourceError (USB) over and
         // over until the port is closed: close at the first one, report it once.
         if (port_->isOpen() && (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)) {
-            closePort();
+            closePort(Line::Lost);
             emit lineLost();
         }
     });
@@ -66,13 +67,21 @@ bool SerialPort::open()
 void SerialPort::close()
 {
     if (port_->isOpen())
-        closePort();
+        closePort(Line::Working);
 }
 
-void SerialPort::closePort()
+void SerialPort::closePort(Line line)
 {
     stopWatchingForRoom();
-    const qint64 taken = finishStartedSend();
+    qint64 taken = 0;
+    if (line == Line::Working) {
+        const QDeadlineTimer deadline(kWriteTimeoutMs);
+        taken = finishStartedSend(deadline);
+        // Closing puts the line's settings from before the open back at once, and the driver
+        // would send what it still holds with those.
+        while (driverQueue() > 0 && !deadline.hasExpired())
+            QThread::msleep(1);
+    }
     dropWaiting();
     port_->close();
     if (taken > 0)
@@ -139,9 +148,8 @@ void SerialPort::writeWaiting()
         emit bytesHandedOver(taken);
 }
 
-qint64 SerialPort::finishStartedSend()
+qint64 SerialPort::finishStartedSend(const QDeadlineTimer& deadline)
 {
-    const QDeadlineTimer deadline(kWriteTimeoutMs);
     qint64 taken = handOver(Sends::StartedOnly);
     while (frontTaken_ > 0 && !deadline.hasExpired()) {
         pollfd room{static_cast<int>(port_->handle()), POLLOUT, 0};
@@ -149,6 +157,14 @@ qint64 SerialPort::finishStartedSend()
         taken += handOver(Sends::StartedOnly);
     }
     return taken;
+}
+
+qsizetype SerialPort::driverQueue() const
+{
+    int queued = 0;
+    if (!port_->isOpen() || ::ioctl(static_cast<int>(port_->handle()), TIOCOUTQ, &queued) != 0)
+        return 0;
+    return queued;
 }
 
 void SerialPort::dropWaiting()

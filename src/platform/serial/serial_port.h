@@ -1,6 +1,7 @@
 #pragma once
 // The serial unit 端口1: one line to the module, opened by COM number, on the window thread.
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <deque>
 
@@ -27,9 +28,10 @@ public:
     // RTS on, and discards received bytes the driver already holds (never those going out: a
     // reopened line still sends what was handed to the driver before).
     bool open();
-    // Closes the line. A send the driver took part of is finished first (waiting for room at
-    // most kWriteTimeoutMs), so that no command goes out cut; sends it took nothing of, and
-    // received bytes not yet taken, are dropped.
+    // Closes the line. A send the driver took part of is finished first, so that no command
+    // goes out cut, and what the driver holds is let out before the line's settings change
+    // back, both within kWriteTimeoutMs; sends it took nothing of, and received bytes not yet
+    // taken, are dropped.
     void close();
     bool isOpen() const;
 
@@ -40,6 +42,9 @@ public:
     bool send(const QByteArray& bytes);
     // Sent bytes that the driver has not taken yet.
     qsizetype bytesWaiting() const { return waitingBytes_; }
+    // Sent bytes not yet on the line: those waiting here and those still in the driver's queue
+    // (a serial port tells its queue; a pseudo-terminal tells none).
+    qsizetype bytesNotYetOut() const { return waitingBytes_ + driverQueue(); }
 
     // Received bytes not yet taken, in line order.
     QByteArray takeReceived();
@@ -58,10 +63,12 @@ private:
     qint64 handOver(Sends which);
     // handOver(All), then watches for room while anything is left.
     void writeWaiting();
-    qint64 finishStartedSend();
+    qint64 finishStartedSend(const QDeadlineTimer& deadline);
+    qsizetype driverQueue() const;
     void dropWaiting();
     void stopWatchingForRoom();
-    void closePort();
+    enum class Line { Working, Lost };
+    void closePort(Line line);
 
     QSerialPort* port_;
     // Sends not yet wholly taken by the driver, oldest first; it has taken frontTaken_ bytes
