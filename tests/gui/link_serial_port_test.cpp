@@ -148,15 +148,15 @@ TEST_F(SerialPortTest, SendsWaitInOrderUpToABoundWhileTheLineTakesNothing)
             ++refused;
         }
     }
-    EXPECT_GE(port.bytesWaiting(), SerialPort::kMaxWaitingBytes);
-    EXPECT_LT(port.bytesWaiting(), SerialPort::kMaxWaitingBytes + 1000);
-    EXPECT_EQ(handedOver + port.bytesWaiting(), accepted.size());
+    EXPECT_GE(port.bytesNotYetOut(), SerialPort::kMaxWaitingBytes);
+    EXPECT_LT(port.bytesNotYetOut(), SerialPort::kMaxWaitingBytes + 1000);
+    EXPECT_EQ(handedOver + port.bytesNotYetOut(), accepted.size());
 
     std::vector<uint8_t> arrived;
     WindowFixture::waitUntil([&] {
         const auto more = pty->read(0, 0ms);
         arrived.insert(arrived.end(), more.begin(), more.end());
-        return arrived.size() >= static_cast<std::size_t>(accepted.size()) && port.bytesWaiting() == 0;
+        return arrived.size() >= static_cast<std::size_t>(accepted.size()) && port.bytesNotYetOut() == 0;
     }, 10000ms);
     ASSERT_EQ(arrived.size(), static_cast<std::size_t>(accepted.size()));
     EXPECT_EQ(0, memcmp(arrived.data(), accepted.constData(), arrived.size()));

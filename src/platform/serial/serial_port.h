@@ -40,10 +40,8 @@ public:
     // received is ever discarded. False, with nothing queued, when the line is closed or
     // kMaxWaitingBytes are already waiting (the line has not taken anything for that long).
     bool send(const QByteArray& bytes);
-    // Sent bytes that the driver has not taken yet.
-    qsizetype bytesWaiting() const { return waitingBytes_; }
-    // Sent bytes not yet on the line: those waiting here and those still in the driver's queue
-    // (a serial port tells its queue; a pseudo-terminal tells none).
+    // Sent bytes not yet on the line: those the driver has not taken yet, and those still in
+    // its queue (a serial port tells its queue; a pseudo-terminal tells none).
     qsizetype bytesNotYetOut() const { return waitingBytes_ + driverQueue(); }
 
     // Received bytes not yet taken, in line order.
