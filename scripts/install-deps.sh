@@ -19,6 +19,8 @@ packages=(
   fonts-crosextra-carlito
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
+  # A window manager that frames windows, for the test of where the window's frame opens.
+  openbox
   python3 python3-openpyxl
 )
 fuzz_packages=(clang-14 libclang-rt-14-dev llvm-14)

@@ -20,9 +20,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QScreen>
 #include <chrono>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -72,6 +72,17 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     raiseWindowEvent(handlers_, bindingTable(), UnitEvent::Resized);
 }
 
+// Only the window system's own moves tell where the frame stands and how large it is.
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!event->spontaneous())
+        return;
+    const QRect frame = frameGeometry();
+    if (const auto position = centring_.frameReported(frame.x(), frame.y(), frame.width(), frame.height()))
+        move(position->left, position->top);
+}
+
 void MainWindow::registerShellHandlers()
 {
     handlers_.add("onMainWindowCreated", [this] { onMainWindowCreated(); });
@@ -84,16 +95,15 @@ void MainWindow::registerShellHandlers()
 
 void MainWindow::onMainWindowCreated()
 {
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = frameGeometry().size();
-    const WindowPosition position = centredPosition(screen.width(), screen.height(), outer.width(), outer.height());
+    const WindowPosition position
+        = centring_.centre({screen.x(), screen.y(), screen.width(), screen.height()}, outer.width(), outer.height());
     move(position.left, position.top);
 
     setWindowTitle(QString::fromUtf8(kWindowCaption));
 
-    std::error_code error;
-    if (!std::filesystem::is_directory(settingsFolder(), error))
-        std::filesystem::create_directory(settingsFolder(), error);
+    makeSettingsFolder();
 
     auto& ports = findUnit<QComboBox>(*this, "组合框2");
     ports.insertItems(0, probeComPorts(findUnit<SerialPort>(*this, "端口1")));

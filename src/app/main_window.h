@@ -1,6 +1,7 @@
 #pragma once
 // The one main window: built from the layout table, owns the five subsystems, binds unit
 // events to their handlers, runs the start-up steps once built and the teardown when closed.
+#include "app/window_position.h"
 #include "platform/widgets/handler_registry.h"
 #include "platform/widgets/repaint_pacer.h"
 
@@ -33,6 +34,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void registerShellHandlers();
@@ -48,5 +50,6 @@ private:
     std::unique_ptr<ModuleLink> link_;
     std::unique_ptr<Recorder> recorder_;
     bool tornDown_ = false;
+    FrameCentring centring_;
     RepaintPacer repaintPacer_;
 };

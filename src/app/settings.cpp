@@ -70,6 +70,11 @@ std::filesystem::path settingsFile()
     return settingsFolder() / "Velmora.ini";
 }
 
+void makeSettingsFolder()
+{
+    makeFolders(settingsFolder());
+}
+
 std::string recordOptionsText(uint16_t word)
 {
     return text::toText(static_cast<int16_t>(word));

@@ -14,6 +14,11 @@ class QWidget;
 std::filesystem::path settingsFolder();
 std::filesystem::path settingsFile();
 
+// Makes the settings folder, with whichever folders above it are missing (a new account may
+// have no ~/.config), by the file's own rules for links (see makeFolders). Silent: a folder
+// that cannot be made only leaves the settings unsaved.
+void makeSettingsFolder();
+
 // recordOptions as stored: the word taken as signed 16-bit, in decimal (0xFFFF gives "-1").
 std::string recordOptionsText(uint16_t word);
 // The low 16 bits of the text's leading integer; 0 when it has no digits.

@@ -21,11 +21,18 @@ bool ModuleLink::portOpenOrTell()
     return false;
 }
 
+// The bytes go after whatever is still going out; the TX count grows as the driver takes them
+// (onBytesHandedOver), so it never holds a byte that a close or a lost device kept off the line.
+// A send refused because the line has taken nothing for long is not reported, as a failed
+// write never was.
 void ModuleLink::sendToModule(std::span<const uint8_t> bytes)
 {
-    // A failed write is not reported; its bytes count all the same.
     serial_.send(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-    bytesSent_ = link_inputs::addSentBytes(bytesSent_, static_cast<std::size_t>(bytes.size()));
+}
+
+void ModuleLink::onBytesHandedOver(int64_t count)
+{
+    bytesSent_ = link_inputs::addSentBytes(bytesSent_, static_cast<std::size_t>(count));
     showTxCount();
 }
 
@@ -58,9 +65,12 @@ void ModuleLink::onSendClicked()
 
 // A tick that shows a message box waits in it for the user, while the timer keeps running:
 // ticks that fall due meanwhile are dropped, so at most one such box is open at a time.
+// A tick that finds earlier bytes not yet out (waiting here, or in a serial port's driver) is
+// dropped too: auto-send then goes at the pace the line takes whole commands, and what waits
+// never grows beyond one tick's command.
 void ModuleLink::onAutoSendTick()
 {
-    if (autoSendTickRunning_)
+    if (autoSendTickRunning_ || serial_.bytesNotYetOut() > 0)
         return;
     autoSendTickRunning_ = true;
     sendCommandText();

@@ -48,6 +48,8 @@ ModuleLink::ModuleLink(QWidget& window, RepaintPacer& pacer, DialogService& dial
     });
     // Not a unit event of the layout: the serial unit reports a vanished device by itself.
     QObject::connect(&serial_, &SerialPort::lineLost, hexSink_.get(), [this] { onLineLost(); });
+    QObject::connect(&serial_, &SerialPort::bytesHandedOver, hexSink_.get(),
+                     [this](qint64 count) { onBytesHandedOver(count); });
 }
 
 ModuleLink::~ModuleLink()

@@ -69,6 +69,7 @@ private:
     // Command sending.
     bool portOpenOrTell();
     void sendToModule(std::span<const uint8_t> bytes);
+    void onBytesHandedOver(int64_t count);
     void sendCommandText();
     void onSendClicked();
     void onAutoSendTick();

@@ -1,11 +1,16 @@
 // The command row: typed and preset commands on the wire, TX count, refusals, auto-send.
 #include "serial_window_fixture.h"
 
+#include "link/hex_command.h"
+
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <mutex>
+#include <numeric>
 
 namespace {
 
@@ -180,6 +185,133 @@ TEST_F(Sending, AutoSendRepeatsTheCommandAndReadsTheBoxAfresh)
     wire(0, 10);
     processEventsFor(std::chrono::milliseconds(100));
     EXPECT_TRUE(wire(1, 50).empty()) << "unticking stops the sends at once";
+}
+
+// The module's side of a line that does not keep up: it reads about 250 bytes a second (5 bytes
+// every 20 ms) until told to read everything, and sends the tool an Euler frame every 20 ms
+// until told to stop.
+class SlowPeer {
+public:
+    explicit SlowPeer(const PtyPair& pty) : pty_(pty), thread_([this] { run(); }) {}
+    ~SlowPeer()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    SlowPeer(const SlowPeer&) = delete;
+    SlowPeer& operator=(const SlowPeer&) = delete;
+
+    void readSlowly(bool slowly) { slow_ = slowly; }
+    void stopSending() { sending_ = false; }
+    std::vector<uint8_t> arrived()
+    {
+        std::lock_guard lock(mutex_);
+        return arrived_;
+    }
+    // Bytes sent to the tool, once stopSending() has returned.
+    int64_t sent() const { return sent_; }
+
+private:
+    void run()
+    {
+        const std::vector<uint8_t> frame = eulerFrame(1234, -500, 250);
+        while (!stop_) {
+            const auto got = pty_.readUpTo(slow_ ? 5 : 1 << 16);
+            {
+                std::lock_guard lock(mutex_);
+                arrived_.insert(arrived_.end(), got.begin(), got.end());
+            }
+            if (sending_) {
+                pty_.write(frame);
+                sent_ += static_cast<int64_t>(frame.size());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(slow_ ? 20 : 2));
+        }
+    }
+
+    const PtyPair& pty_;
+    std::atomic<bool> slow_{false};
+    std::atomic<bool> sending_{true};
+    std::atomic<bool> stop_{false};
+    std::atomic<int64_t> sent_{0};
+    std::mutex mutex_;
+    std::vector<uint8_t> arrived_;
+    std::thread thread_;
+};
+
+// Auto-send at 10 ms with a command of the longest kind (50 bytes) while the peer reads about
+// 250 bytes a second: within 600 ticks the terminal's queue (about 16 kB here) is full. Every
+// byte counted in TX reaches the peer, as whole commands in order, whether auto-send is then
+// stopped or the port closed and opened again; the ticks the line could not take are not piled
+// up; every byte the peer sent meanwhile reaches the tool. While the peer keeps up, every tick
+// sends.
+TEST_F(Sending, ASlowPeerGetsEveryCountedByteAsWholeCommandsAndLosesNothingItSends)
+{
+    std::vector<uint8_t> command(kMaxCommandBytes);
+    std::iota(command.begin(), command.end(), uint8_t{0});
+    QString commandText;
+    for (uint8_t b : command)
+        commandText += QString("%1 ").arg(int(b), 2, 16, QChar('0'));
+    openPortChecked();
+    unit<QComboBox>("组合框1").setEditText(commandText);
+    typeText("组合框7", "10");
+    int ticks = 0;
+    QObject tickCounter;
+    QObject::connect(&unit<QTimer>("时钟2"), &QTimer::timeout, &tickCounter, [&] { ++ticks; });
+    auto txCount = [&] { return labelText("标签11").toLongLong(); };
+
+    struct Ending {
+        const char* name;
+        std::function<void()> stop;
+    };
+    const Ending endings[] = {
+        {"auto-send unticked", [&] { click("选择框11"); }},
+        {"port closed and opened again", [&] {
+             click("按钮5");
+             ASSERT_EQ(textOf("按钮5"), QStringLiteral("打开串口"));
+             click("按钮5");
+             ASSERT_EQ(textOf("按钮5"), QStringLiteral("关闭串口"));
+         }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        click("按钮16");   // both counters to 0
+        const int64_t receivedBefore = link().receiveRoad().bytesReceived();
+        SlowPeer peer(*pty);
+        ticks = 0;
+        click("选择框11");
+        ASSERT_TRUE(checked("选择框11"));
+
+        int skippedWhileKeepingUp = 0;
+        waitUntil([&] {
+            skippedWhileKeepingUp += txCount() != ticks * static_cast<long long>(command.size());
+            return ticks >= 30;
+        }, std::chrono::seconds(10));
+        ASSERT_GE(ticks, 30);
+        EXPECT_EQ(skippedWhileKeepingUp, 0) << "a tick was not sent while the line kept up";
+
+        peer.readSlowly(true);
+        const int slowFrom = ticks;
+        ASSERT_TRUE(waitUntil([&] { return ticks >= slowFrom + 600; }, std::chrono::seconds(30)));
+        peer.stopSending();
+        EXPECT_TRUE(waitUntil([&] { return link().receiveRoad().bytesReceived() - receivedBefore == peer.sent(); }))
+            << "received " << link().receiveRoad().bytesReceived() - receivedBefore << " of " << peer.sent();
+
+        ending.stop();
+        const int tickCount = ticks;
+        peer.readSlowly(false);
+        waitUntil([&] { return static_cast<int64_t>(peer.arrived().size()) == txCount(); }, std::chrono::seconds(5));
+        processEventsFor(std::chrono::milliseconds(200));   // whatever still waited in the tool
+        const std::vector<uint8_t> arrived = peer.arrived();
+        ASSERT_EQ(static_cast<int64_t>(arrived.size()), txCount()) << "bytes counted in TX that never reached the peer";
+        ASSERT_EQ(arrived.size() % command.size(), 0u);
+        for (std::size_t at = 0; at < arrived.size(); at += command.size())
+            ASSERT_TRUE(std::equal(command.begin(), command.end(), arrived.begin() + static_cast<long>(at)))
+                << "command " << at / command.size() << " is not whole or out of order";
+        EXPECT_LT(arrived.size() / command.size(), static_cast<std::size_t>(tickCount))
+            << "every tick's command was kept although the line could not take them";
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // A dialog service whose boxes wait, as modal boxes do, while the window keeps handling events.

@@ -105,17 +105,20 @@ TEST_F(SerialPortTest, OpenDiscardsWhatTheLineAlreadyHeld)
     EXPECT_EQ(collector.received, QByteArray("\x5A", 1));
 }
 
-TEST_F(SerialPortTest, SendDiscardsPendingInputThenWritesAllBytes)
+TEST_F(SerialPortTest, SendWritesAllBytesAndKeepsWhatWasReceived)
 {
     Collector collector(port);
+    qint64 handedOver = 0;
+    QObject::connect(&port, &SerialPort::bytesHandedOver, [&](qint64 count) { handedOver += count; });
     ASSERT_TRUE(port.open());
     pty->write({0x5A, 0x5A, 0x08});
     settleLine();   // waiting in the driver, not yet delivered
     const QByteArray command("\xA5\x45\xEA", 3);
     EXPECT_TRUE(port.send(command));
+    EXPECT_EQ(handedOver, 3) << "the driver takes a short command at once";
     EXPECT_EQ(pty->read(3), (std::vector<uint8_t>{0xA5, 0x45, 0xEA}));
     WindowFixture::processEventsFor(150ms);
-    EXPECT_TRUE(collector.received.isEmpty()) << "input pending at the send must be discarded";
+    EXPECT_EQ(collector.received, QByteArray("\x5A\x5A\x08", 3)) << "input pending at the send is kept";
 
     QByteArray fifty(50, '\0');
     for (int i = 0; i < 50; ++i)
@@ -123,6 +126,41 @@ TEST_F(SerialPortTest, SendDiscardsPendingInputThenWritesAllBytes)
     EXPECT_TRUE(port.send(fifty));
     const auto far = pty->read(50);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(far.data()), static_cast<qsizetype>(far.size())), fifty);
+    EXPECT_EQ(handedOver, 53);
+}
+
+// A peer that reads nothing: the driver's queue fills, then the unit's own up to its bound,
+// where sends are refused. Once the peer reads, every accepted byte arrives, in order, and is
+// reported as handed over; nothing refused does.
+TEST_F(SerialPortTest, SendsWaitInOrderUpToABoundWhileTheLineTakesNothing)
+{
+    qint64 handedOver = 0;
+    QObject::connect(&port, &SerialPort::bytesHandedOver, [&](qint64 count) { handedOver += count; });
+    ASSERT_TRUE(port.open());
+    QByteArray accepted;
+    int refused = 0;
+    for (int i = 0; refused < 3; ++i) {
+        const QByteArray chunk(1000, static_cast<char>(i));
+        if (port.send(chunk)) {
+            accepted += chunk;
+            ASSERT_LT(accepted.size(), 100 * SerialPort::kMaxWaitingBytes) << "sends are never refused";
+        } else {
+            ++refused;
+        }
+    }
+    EXPECT_GE(port.bytesNotYetOut(), SerialPort::kMaxWaitingBytes);
+    EXPECT_LT(port.bytesNotYetOut(), SerialPort::kMaxWaitingBytes + 1000);
+    EXPECT_EQ(handedOver + port.bytesNotYetOut(), accepted.size());
+
+    std::vector<uint8_t> arrived;
+    WindowFixture::waitUntil([&] {
+        const auto more = pty->read(0, 0ms);
+        arrived.insert(arrived.end(), more.begin(), more.end());
+        return arrived.size() >= static_cast<std::size_t>(accepted.size()) && port.bytesNotYetOut() == 0;
+    }, 10000ms);
+    ASSERT_EQ(arrived.size(), static_cast<std::size_t>(accepted.size()));
+    EXPECT_EQ(0, memcmp(arrived.data(), accepted.constData(), arrived.size()));
+    EXPECT_EQ(handedOver, accepted.size());
 }
 
 TEST_F(SerialPortTest, SendOnAClosedPortWritesNothing)

@@ -13,14 +13,18 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <pwd.h>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +36,13 @@ std::string gbk(const std::string& utf8)
 
 const char* const kOutputBoxes[] = {"选择框1", "选择框2", "选择框3", "选择框6", "选择框7", "选择框8", "选择框9", "选择框10"};
 const char* const kTimeBoxes[] = {"单选框ms", "单选框s", "单选框min", "单选框h"};
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
 
 // The file as a first save writes it, with the given values (the folder given as raw bytes).
 std::string usualFile(const std::string& port, const std::string& timeUnit, const std::string& folderBytes = "")
@@ -503,4 +514,139 @@ TEST_F(SettingsTest, ASaveNeverTakesTheFileOverWhatIsRead)
         EXPECT_EQ(textOf("组合框2"), "COM9");   // still read
         EXPECT_EQ(textOf("编辑框4保存文件名"), c.written ? "新记录1" : "记录表1");
     }
+}
+
+// Points HOME and XDG_CONFIG_HOME (unset when not given) elsewhere, and back when it ends.
+class ConfigPlace {
+public:
+    ConfigPlace(const fs::path& home, const std::optional<fs::path>& configHome)
+    {
+        setenv("HOME", home.c_str(), 1);
+        if (configHome)
+            setenv("XDG_CONFIG_HOME", configHome->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+    ~ConfigPlace()
+    {
+        restore("HOME", home_);
+        restore("XDG_CONFIG_HOME", configHome_);
+    }
+    ConfigPlace(const ConfigPlace&) = delete;
+    ConfigPlace& operator=(const ConfigPlace&) = delete;
+
+private:
+    static void restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    static std::optional<std::string> valueOf(const char* value)
+    {
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+    std::optional<std::string> home_ = valueOf(std::getenv("HOME"));
+    std::optional<std::string> configHome_ = valueOf(std::getenv("XDG_CONFIG_HOME"));
+};
+
+// A new account (no ~/.config) or a $XDG_CONFIG_HOME whose folders do not exist yet: the start
+// makes every folder up to the settings folder, each 0700, and the close saves the file. A
+// folder that cannot be made (a file in the way) leaves nothing made or saved, silently.
+TEST_F(SettingsTest, AFreshAccountGetsItsSettingsSaved)
+{
+    closeWindow();
+    const fs::path home = configHome() / "home";
+    struct Case {
+        const char* name;
+        std::optional<fs::path> configHome;
+        std::vector<fs::path> made;   // the folders made, the settings folder last; none: nothing saved
+        std::function<void()> plant = [] {};
+    };
+    const Case cases[] = {
+        {"HOME an empty folder, XDG_CONFIG_HOME unset", std::nullopt,
+         {home / ".config", home / ".config" / "Talvex Electronic"}},
+        {"XDG_CONFIG_HOME under missing folders", home / "a" / "b",
+         {home / "a", home / "a" / "b", home / "a" / "b" / "Talvex Electronic"}},
+        {"a file where a folder of XDG_CONFIG_HOME belongs", home / "a" / "b", {},
+         [&] { putFile(home / "a", "a file", 0644); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(home);
+        fs::create_directory(home);
+        c.plant();
+        FolderState expected = treeState(home);
+        {
+            const ConfigPlace place(home, c.configHome);
+            openWindow();
+            closeWindow();
+        }
+        const FolderState actual = treeState(home);
+        for (const fs::path& folder : c.made) {
+            const auto made = actual.find(folder);
+            ASSERT_NE(made, actual.end()) << folder << " was not made";
+            expected[folder] = {'d', 0700, ::geteuid(), made->second.inode, {}};
+        }
+        if (!c.made.empty()) {
+            const fs::path file = c.made.back() / "Velmora.ini";
+            const auto saved = actual.find(file);
+            ASSERT_NE(saved, actual.end()) << "the settings were not saved";
+            expected[file]
+                = {'f', mode_t(0666 & ~currentUmask()), ::geteuid(), saved->second.inode, usualFile("COM3", "0")};
+        }
+        EXPECT_EQ(actual, expected);
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+    openWindow();
+}
+
+// Start-up makes no folder through another user's link, as reading and writing follow none:
+// with $XDG_CONFIG_HOME, or ~/.config, a link of another user to a folder, nothing appears in
+// that folder. The same link of the user's own leads to the settings saved there.
+TEST_F(SettingsTest, StartUpMakesNoFolderThroughAnotherUsersLink)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a link to another user (daemon)";
+    const passwd* daemon = ::getpwnam("daemon");
+    ASSERT_NE(daemon, nullptr);
+    closeWindow();
+    const fs::path home = configHome() / "home";
+    const fs::path target = configHome() / "target";
+    struct Case {
+        const char* name;
+        std::optional<fs::path> configHome;
+        fs::path link;
+        bool theirs;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME a link of another user", home / "config", home / "config", true},
+        {"~/.config a link of another user", std::nullopt, home / ".config", true},
+        {"XDG_CONFIG_HOME an own link", home / "config", home / "config", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& folder : {home, target}) {
+            fs::remove_all(folder);
+            fs::create_directory(folder);
+        }
+        fs::create_directory_symlink(target, c.link);
+        if (c.theirs) {
+            ASSERT_EQ(::lchown(c.link.c_str(), daemon->pw_uid, daemon->pw_gid), 0);
+        }
+        const FolderState before = treeState(target);
+        {
+            const ConfigPlace place(home, c.configHome);
+            openWindow();
+            closeWindow();
+        }
+        if (c.theirs) {
+            EXPECT_EQ(treeState(target), before);
+        } else {
+            std::ifstream in(target / "Talvex Electronic" / "Velmora.ini", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), usualFile("COM3", "0"));
+        }
+    }
+    openWindow();
 }

@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -82,7 +81,7 @@ TEST_F(StartupWithTwoPorts, CentresTheWindowAndSetsTheCaption)
     EXPECT_EQ(window().windowTitle(), "Talvex电子");
 }
 
-TEST_F(StartupWithTwoPorts, MakesTheSettingsFolderOneLevelDeep)
+TEST_F(StartupWithTwoPorts, MakesTheSettingsFolder)
 {
     EXPECT_TRUE(std::filesystem::is_directory(configHome() / "Talvex Electronic"));
     EXPECT_EQ(settingsFolder(), configHome() / "Talvex Electronic");
@@ -108,31 +107,6 @@ TEST_F(StartupWithoutPorts, LeavesThePortBoxEmpty)
     EXPECT_EQ(ports.currentIndex(), -1);
     EXPECT_EQ(ports.currentText(), "");
     EXPECT_EQ(textOf("组合框3"), "115200 baud");
-}
-
-// The folder's parent is missing: nothing is made, nothing is reported, and the settings are
-// neither read nor written.
-class StartupWithoutConfigParent : public WindowFixture {
-protected:
-    void SetUp() override
-    {
-        missingParent = std::filesystem::temp_directory_path() / "velmora-no-such-folder" / "config";
-        std::filesystem::remove_all(missingParent.parent_path());
-        WindowFixture::SetUp();
-        closeWindow();
-        setenv("XDG_CONFIG_HOME", missingParent.c_str(), 1);
-        openWindow();
-    }
-    OnlyTheseComPorts only{{}};
-    std::filesystem::path missingParent;
-};
-
-TEST_F(StartupWithoutConfigParent, IsSilent)
-{
-    EXPECT_FALSE(std::filesystem::exists(missingParent));
-    closeWindow();
-    EXPECT_FALSE(std::filesystem::exists(missingParent));
-    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // A plain file where the settings folder belongs: not made, not read, not written, not reported.

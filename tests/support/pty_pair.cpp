@@ -73,6 +73,14 @@ std::vector<uint8_t> PtyPair::read(size_t atLeast, std::chrono::milliseconds tim
     }
 }
 
+std::vector<uint8_t> PtyPair::readUpTo(size_t most) const
+{
+    std::vector<uint8_t> out(most);
+    const ssize_t n = ::read(master_, out.data(), most);
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
 void PtyPair::closeMaster()
 {
     if (master_ >= 0)

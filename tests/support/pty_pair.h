@@ -23,6 +23,8 @@ public:
     void write(const std::vector<uint8_t>& bytes) const;
     // Everything the tool has written so far, waiting up to `timeout` for at least `atLeast` bytes.
     std::vector<uint8_t> read(size_t atLeast, std::chrono::milliseconds timeout = std::chrono::milliseconds(2000)) const;
+    // At most `most` of the bytes the tool has written, without waiting: a slow reader.
+    std::vector<uint8_t> readUpTo(size_t most) const;
     // Closes the master side: the tool sees the device vanish.
     void closeMaster();
 

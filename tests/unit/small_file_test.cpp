@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -195,5 +196,63 @@ TEST_F(SmallFileTest, AReplacementThatFailsChangesNothing)
         EXPECT_FALSE(locked.replace("new"));
         ::chmod(folder.c_str(), 0755);
         EXPECT_EQ(state(), again);
+    }
+}
+
+// Making the folders a file lives in: every missing one, each 0700 (a folder already there is
+// left as it is), walking the path by the same rules as the file: through the user's own links,
+// never through another user's link, never into a link's missing target, never past a file.
+TEST_F(SmallFileTest, MissingFoldersAreMadeByTheSameWalk)
+{
+    const bool superuser = ::geteuid() == 0;
+    const fs::path a = folder / "a";
+    const fs::path link = folder / "link";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        fs::path asked;
+        std::vector<fs::path> made;
+        bool leadsToAFolder;
+        bool superuserOnly = false;   // only the superuser can give a link to another user
+    };
+    const Case cases[] = {
+        {"three levels missing", [] {}, a / "b" / "c", {a, a / "b", a / "b" / "c"}, true},
+        {"only the last missing", [&] { fs::create_directory(a); }, a / "b", {a / "b"}, true},
+        {"all there", [&] { fs::create_directories(a / "b"); }, a / "b", {}, true},
+        {"a file in the way", [&] { putFile(a, "x", 0644); }, a / "b" / "c", {}, false},
+        {"a file where the last folder goes", [&] { putFile(a, "x", 0644); }, a, {}, false},
+        {"through an own folder link", [&] { fs::create_directory_symlink(other, link); },
+         link / "b" / "c", {other / "b", other / "b" / "c"}, true},
+        {"the last name an own link to a folder", [&] { fs::create_directory_symlink(other, link); }, link, {}, true},
+        {"an own link whose target is missing", [&] { fs::create_directory_symlink(other / "none", link); },
+         link / "b", {}, false},
+        {"the last name an own link whose target is missing",
+         [&] { fs::create_directory_symlink(other / "none", link); }, link, {}, false},
+        {"through a folder link of another owner", [&] {
+             fs::create_directory_symlink(other, link);
+             ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+         },
+         link / "b", {}, false, true},
+        {"the last name a link of another owner", [&] {
+             fs::create_directory_symlink(other, link);
+             ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+         },
+         link, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.superuserOnly && !superuser)
+            continue;
+        SCOPED_TRACE(c.name);
+        reset();
+        c.plant();
+        FolderState expected = state();
+        EXPECT_EQ(makeFolders(c.asked), c.leadsToAFolder);
+        const FolderState after = state();
+        for (const fs::path& made : c.made) {
+            const auto now = after.find(made);
+            ASSERT_NE(now, after.end()) << made << " was not made";
+            expected[made] = {'d', 0700, ::geteuid(), now->second.inode, {}};
+        }
+        EXPECT_EQ(after, expected);
     }
 }

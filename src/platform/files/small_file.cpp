@@ -18,6 +18,8 @@ namespace {
 constexpr int kNameAttempts = 100;
 // Links followed in one walk at most, as the system itself allows.
 constexpr int kMaxLinks = 40;
+// Folders made on the way are the user's alone.
+constexpr mode_t kNewFolderMode = 0700;
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -58,16 +60,23 @@ bool trustedLink(const struct stat& link)
     return link.st_uid == ::geteuid() || link.st_uid == 0;
 }
 
+// A name on the way, and whether it is one of the walked path's own names rather than one of a
+// link's target: only the path's own names are made when missing.
+struct WayName {
+    std::string text;
+    bool own;
+};
+
 // The names of `path`, put in front of `names` in their order.
-void prependNames(std::deque<std::string>& names, std::string_view path)
+void prependNames(std::deque<WayName>& names, std::string_view path, bool own)
 {
-    std::deque<std::string> own;
+    std::deque<WayName> added;
     while (!path.empty()) {
         const std::size_t slash = path.find('/');
-        own.emplace_back(path.substr(0, slash));
+        added.push_back({std::string(path.substr(0, slash)), own});
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }
-    names.insert(names.begin(), own.begin(), own.end());
+    names.insert(names.begin(), added.begin(), added.end());
 }
 
 std::optional<std::string> linkTarget(int folder, const std::string& name, std::size_t size)
@@ -89,47 +98,52 @@ struct Place {
     bool throughLink;   // the name is a link's target, not the path's own last name
 };
 
+enum class MissingFolders { Stop, Make };
+
 // Walks `path` name by name (see small_file.h); nothing when a link may not be followed, a
-// folder on the way is missing or not a folder, or the path names no file.
-std::optional<Place> walk(const std::filesystem::path& path)
+// folder on the way is missing (and not made) or not a folder, or the path names no file.
+std::optional<Place> walk(const std::filesystem::path& path, MissingFolders missing)
 {
     const std::string& text = path.native();
     Descriptor folder(::open(path.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    std::deque<std::string> names;
-    prependNames(names, text);
-    bool throughLink = false;
+    std::deque<WayName> names;
+    prependNames(names, text, true);
     int links = 0;
     while (folder.get() >= 0 && !names.empty()) {
-        const std::string name = std::move(names.front());
+        const WayName name = std::move(names.front());
         names.pop_front();
-        if (name.empty() || name == ".")
+        if (name.text.empty() || name.text == ".")
             continue;
         const bool last = names.empty();
-        if (name == "..") {
+        if (name.text == "..") {
             folder.reset(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
             continue;
         }
         struct stat entry {};
-        if (::fstatat(folder.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(folder.get(), name.text.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
             if (last && errno == ENOENT)
-                return Place{folder.release(), name, false, throughLink};
-            return std::nullopt;
+                return Place{folder.release(), name.text, false, !name.own};
+            // A link's target is never made: a link whose target is missing makes nothing.
+            if (errno != ENOENT || missing != MissingFolders::Make || !name.own
+                || ::mkdirat(folder.get(), name.text.c_str(), kNewFolderMode) != 0)
+                return std::nullopt;
+            names.push_front(name);   // now walked into like any folder
+            continue;
         }
         if (S_ISLNK(entry.st_mode)) {
             if (!trustedLink(entry) || ++links > kMaxLinks)
                 return std::nullopt;
-            const auto target = linkTarget(folder.get(), name, static_cast<std::size_t>(entry.st_size));
+            const auto target = linkTarget(folder.get(), name.text, static_cast<std::size_t>(entry.st_size));
             if (!target || target->empty())
                 return std::nullopt;
             if (target->front() == '/')
                 folder.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-            prependNames(names, *target);
-            throughLink = throughLink || last;
+            prependNames(names, *target, false);
             continue;
         }
         if (last)
-            return Place{folder.release(), name, true, throughLink};
-        folder.reset(::openat(folder.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            return Place{folder.release(), name.text, true, !name.own};
+        folder.reset(::openat(folder.get(), name.text.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
     return std::nullopt;
 }
@@ -163,9 +177,21 @@ std::string randomSibling(const std::string& target, std::random_device& random)
 }
 } // namespace
 
+bool makeFolders(const std::filesystem::path& path)
+{
+    const std::optional<Place> place = walk(path, MissingFolders::Make);
+    if (!place)
+        return false;
+    const Descriptor folder(place->folder);
+    if (!place->exists && (place->throughLink || ::mkdirat(folder.get(), place->name.c_str(), kNewFolderMode) != 0))
+        return false;
+    struct stat entry {};
+    return ::fstatat(folder.get(), place->name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(entry.st_mode);
+}
+
 SmallFile::SmallFile(const std::filesystem::path& path)
 {
-    std::optional<Place> place = walk(path);
+    std::optional<Place> place = walk(path, MissingFolders::Stop);
     if (!place)
         return;
     folder_ = place->folder;

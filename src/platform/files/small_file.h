@@ -1,5 +1,6 @@
 #pragma once
-// A small file that the program reads whole and replaces whole (the settings file).
+// A small file that the program reads whole and replaces whole (the settings file), and the
+// making of the folders it lives in.
 //   - The path is walked one name at a time from the root (or the current folder), holding each
 //     folder reached open, so that nothing renamed on the way can send the walk elsewhere.
 //     Symbolic links met anywhere on the way (a folder of the path, the file, a link a link
@@ -55,3 +56,9 @@ private:
     uid_t owner_ = 0;
     gid_t group_ = 0;
 };
+
+// Makes the folders of `path` that are missing, the last one included, each with mode 0700,
+// walking the path as SmallFile does: a link of another user on the way stops it, and a link
+// whose target is missing makes nothing (only the path's own names are ever made, never a
+// link's target). True when the path then leads to a folder.
+bool makeFolders(const std::filesystem::path& path);

@@ -4,6 +4,12 @@
 
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSocketNotifier>
+#include <QThread>
+#include <cerrno>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort(this))
 {
@@ -12,13 +18,17 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort
         // A vanished device reports ReadError (pseudo-terminal) or ResourceError (USB) over and
         // over until the port is closed: close at the first one, report it once.
         if (port_->isOpen() && (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)) {
-            port_->close();
+            closePort(Line::Lost);
             emit lineLost();
         }
     });
 }
 
-SerialPort::~SerialPort() = default;
+// A line still open at the end is closed as a close click closes it.
+SerialPort::~SerialPort()
+{
+    close();
+}
 
 void SerialPort::setPortNumber(int number)
 {
@@ -50,14 +60,32 @@ bool SerialPort::open()
     }
     // Terminals without modem lines (pseudo-terminals) refuse RTS; the line works without it.
     port_->setRequestToSend(true);
-    port_->clear(QSerialPort::AllDirections);
+    port_->clear(QSerialPort::Input);
     return port_->isOpen();
 }
 
 void SerialPort::close()
 {
     if (port_->isOpen())
-        port_->close();
+        closePort(Line::Working);
+}
+
+void SerialPort::closePort(Line line)
+{
+    stopWatchingForRoom();
+    qint64 taken = 0;
+    if (line == Line::Working) {
+        const QDeadlineTimer deadline(kWriteTimeoutMs);
+        taken = finishStartedSend(deadline);
+        // Closing puts the line's settings from before the open back at once, and the driver
+        // would send what it still holds with those.
+        while (driverQueue() > 0 && !deadline.hasExpired())
+            QThread::msleep(1);
+    }
+    dropWaiting();
+    port_->close();
+    if (taken > 0)
+        emit bytesHandedOver(taken);
 }
 
 bool SerialPort::isOpen() const
@@ -65,21 +93,95 @@ bool SerialPort::isOpen() const
     return port_->isOpen();
 }
 
+// Written to the descriptor directly rather than through QSerialPort's buffer: a send is then
+// one write, counted the moment the driver takes it, with no event-loop round trip.
 bool SerialPort::send(const QByteArray& bytes)
 {
-    if (!port_->isOpen())
+    if (!port_->isOpen() || waitingBytes_ >= kMaxWaitingBytes)
         return false;
-    port_->clear(QSerialPort::AllDirections);
     if (bytes.isEmpty())
         return true;
-    if (port_->write(bytes) != bytes.size())
-        return false;
-    // The port may be closed under us while waiting (the device vanished).
-    while (port_->isOpen() && port_->bytesToWrite() > 0) {
-        if (!port_->waitForBytesWritten(1000))
-            return false;
+    waiting_.push_back(bytes);
+    waitingBytes_ += bytes.size();
+    if (room_ == nullptr)
+        writeWaiting();
+    return true;
+}
+
+qint64 SerialPort::handOver(Sends which)
+{
+    const int fd = static_cast<int>(port_->handle());
+    qint64 taken = 0;
+    while (!waiting_.empty() && (which == Sends::All || frontTaken_ > 0)) {
+        const QByteArray& front = waiting_.front();
+        const ssize_t n = ::write(fd, front.constData() + frontTaken_, static_cast<size_t>(front.size() - frontTaken_));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n <= 0) {
+            // The device is gone or broken: nothing more goes out, and its reader reports it.
+            dropWaiting();
+            break;
+        }
+        taken += n;
+        frontTaken_ += n;
+        waitingBytes_ -= n;
+        if (frontTaken_ == front.size()) {
+            waiting_.pop_front();
+            frontTaken_ = 0;
+        }
     }
-    return port_->isOpen();
+    return taken;
+}
+
+void SerialPort::writeWaiting()
+{
+    const qint64 taken = handOver(Sends::All);
+    if (waiting_.empty()) {
+        stopWatchingForRoom();
+    } else if (room_ == nullptr) {
+        room_ = new QSocketNotifier(port_->handle(), QSocketNotifier::Write, this);
+        connect(room_, &QSocketNotifier::activated, this, &SerialPort::writeWaiting);
+    }
+    if (taken > 0)
+        emit bytesHandedOver(taken);
+}
+
+qint64 SerialPort::finishStartedSend(const QDeadlineTimer& deadline)
+{
+    qint64 taken = handOver(Sends::StartedOnly);
+    while (frontTaken_ > 0 && !deadline.hasExpired()) {
+        pollfd room{static_cast<int>(port_->handle()), POLLOUT, 0};
+        ::poll(&room, 1, static_cast<int>(deadline.remainingTime()));
+        taken += handOver(Sends::StartedOnly);
+    }
+    return taken;
+}
+
+qsizetype SerialPort::driverQueue() const
+{
+    int queued = 0;
+    if (!port_->isOpen() || ::ioctl(static_cast<int>(port_->handle()), TIOCOUTQ, &queued) != 0)
+        return 0;
+    return queued;
+}
+
+void SerialPort::dropWaiting()
+{
+    waiting_.clear();
+    frontTaken_ = 0;
+    waitingBytes_ = 0;
+}
+
+void SerialPort::stopWatchingForRoom()
+{
+    if (room_ == nullptr)
+        return;
+    // It may be the notifier whose signal is being handled.
+    room_->setEnabled(false);
+    room_->deleteLater();
+    room_ = nullptr;
 }
 
 QByteArray SerialPort::takeReceived()
