@@ -61,7 +61,7 @@ private:
     QString name_;
 };
 
-// A program on the display, with its own home and configuration folders; ended with this object.
+// A program on the display, with its own home, configuration and temporary folders; ended with this object.
 class OnDisplay {
 public:
     OnDisplay(const QString& program, const QStringList& arguments, const QString& display)
@@ -72,6 +72,8 @@ public:
         environment.insert("HOME", home_.path());
         environment.insert("XDG_CONFIG_HOME", home_.path() + "/config");
         environment.insert("XDG_RUNTIME_DIR", home_.path());
+        // A recording another test left in the shared temporary folder would be reported at start.
+        environment.insert("TMPDIR", home_.path());
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(program, arguments);
