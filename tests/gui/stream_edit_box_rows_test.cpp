@@ -92,16 +92,12 @@ TEST_F(StreamEditBoxRowsTest, AfterAnEditTheRowsAreThoseOfTheTextSetAfreshAndThe
                  key(Qt::Key_Backspace);
          },
          1},
-        {"one more 你 typed at the end: the word goes to a row of its own, cut there", line,
-         [&] {
-             key(Qt::Key_End, Qt::ControlModifier);
-             commit(wide);
-         },
-         3},
+        {"one more 你 typed at the end: the word goes to a row of its own, cut there", line, [&] { commit(wide); }, 3},
     };
     for (const Case& c : cases) {
         box().setText("");
         commit(c.text);
+        ASSERT_TRUE(waitUntil([&] { return onScreen() == drawnNow(); })) << c.what << ": shown before the keys";
         c.keys();
         ASSERT_TRUE(waitUntil([&] { return onScreen() == drawnNow(); })) << c.what << ": the screen shows rows as they were";
         const std::vector<Pos> edited = rows();
