@@ -466,6 +466,15 @@ TEST_F(TextStoreTest, AWordMovedAfterABlankAndCutComesBackWhenTheCutGoes)
     EXPECT_EQ(rowsOf(store), std::vector<Pos>{0});
     caret.type(u"\u4f60\u4f60\u4f60");
     EXPECT_EQ(rowsOf(store), (std::vector<Pos>{0, 1, 76}));
+
+    // The same where the cut is at a pair and an edit between its halves (exact, as undo is)
+    // parts them: the high half alone, narrower, fits behind the blank with the word.
+    const CharWidths pairWidths([](char32_t c) { return px(c == U'\U0001F600' ? 4 : 1); });
+    TextStore pair(pairWidths, px(10));
+    pair.insert(0, u" aaaaaaaa\U0001F600");   // 1 + 8 + 4 px
+    ASSERT_EQ(rowsOf(pair), (std::vector<Pos>{0, 1, 9}));
+    pair.replace(10, 11, u"");
+    EXPECT_EQ(rowsOf(pair), std::vector<Pos>{0}) << "a blank, eight letters and a lone half are 10 px";
 }
 
 // A user's script over the box's text, mixed with the stream's appends: typing, pastes, Enter,
@@ -534,7 +543,7 @@ private:
     // Words of narrow and wide characters, as long as a row or so, between blanks.
     std::u16string words(unsigned count)
     {
-        static const std::u16string letters = u"aaW\u4f60\u4f60\xe9";
+        static const std::u16string letters = u"aaW\u4f60\u4f60\xe9\xD83D\xDE00";   // and the halves of a pair
         const int64_t rowPixels = store_.wrapWidth() / CharWidths::kUnit;
         std::u16string text;
         for (unsigned w = 0; w < count; ++w) {
@@ -558,10 +567,11 @@ private:
 };
 
 // Wide characters far wider than a blank, as in the box's font: a word moved after a blank and
-// cut there comes back onto the blank's row when little of it goes.
+// cut there comes back onto the blank's row when little of it goes. A pair is wider than each of
+// its halves alone (each shown as the replacement character).
 int32_t scriptPixels(char32_t c)
 {
-    return c == U'\u4f60' ? 4 : testPixels(c);
+    return c == U'\u4f60' ? 4 : c == U'\U0001F600' ? 3 : testPixels(c);
 }
 
 TEST_F(TextStoreTest, RowsAreAFreshWrapAfterEveryEditAppendUndoAndRedo)

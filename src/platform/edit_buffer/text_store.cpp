@@ -348,6 +348,9 @@ int64_t TextStore::rowOf(Pos p) const
 
 int64_t TextStore::firstRowReaching(Pos p) const
 {
+    p = std::clamp<Pos>(p, 0, size_);
+    if (p > 0 && isHighSurrogate(at(p - 1)))
+        --p;   // text at p parts that half from its low half, or joins one to it
     const int64_t row = rowOf(p);
     if (rowStart(row) != p)
         return std::max<int64_t>(row - 1, 0);
