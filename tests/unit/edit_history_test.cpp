@@ -26,7 +26,7 @@ TextEdit made(TextStore& store, Pos at, Pos removing, std::u16string_view insert
 class EditHistoryTest : public ::testing::Test {
 protected:
     CharWidths widths = testWidths();
-    TextStore store{widths, px(20)};
+    TextStore store{widths, px(1000)};
     EditHistory history;
 
     std::u16string text() const { return store.text(0, store.size()); }

@@ -423,7 +423,8 @@ TEST_F(TextStoreTest, TakeAndPutMoveTextOutAndInAsItIsStored)
         EXPECT_TRUE(piece.text() == expected.substr(from, to - from));
         EXPECT_LE(double(store.memoryBytes() + piece.memoryBytes()), 1.01 * double(bytes) + 300000.0);
         expected.erase(from, to - from);
-        ASSERT_NO_FATAL_FAILURE(expectConsistent(store, expected));
+        ASSERT_TRUE(store.text(0, store.size()) == expected);
+        ASSERT_EQ(rowsOf(store), referenceRows(expected, store.wrapWidth()));
 
         Pos at = static_cast<Pos>(rng() % (expected.size() + 1));
         at -= insideBreak(at);
@@ -532,9 +533,9 @@ public:
         }
         }
         // Kept small enough to read afresh after every step.
-        if (store_.size() > 3000) {
+        if (store_.size() > 1500) {
             caret_.placeAt(Pos(0), false);
-            caret_.placeAt(Pos(1500), true);
+            caret_.placeAt(Pos(750), true);
             caret_.eraseSelection();
         }
     }
@@ -543,7 +544,7 @@ private:
     // Words of narrow and wide characters, as long as a row or so, between blanks.
     std::u16string words(unsigned count)
     {
-        static const std::u16string letters = u"aaW\u4f60\u4f60\xe9\xD83D\xDE00";   // and the halves of a pair
+        static const std::u16string letters = u"aaW\u4f60\u4f60\xe9aaW\u4f60\u4f60\xe9\xD83D\xDE00";   // and a pair's halves
         const int64_t rowPixels = store_.wrapWidth() / CharWidths::kUnit;
         std::u16string text;
         for (unsigned w = 0; w < count; ++w) {
@@ -577,7 +578,7 @@ int32_t scriptPixels(char32_t c)
 TEST_F(TextStoreTest, RowsAreAFreshWrapAfterEveryEditAppendUndoAndRedo)
 {
     const CharWidths scriptWidths([](char32_t c) { return px(scriptPixels(c)); });
-    for (unsigned seed = 1; seed <= 60; ++seed) {
+    for (unsigned seed = 1; seed <= 100; ++seed) {
         SCOPED_TRACE(seed);
         TextStore store(scriptWidths, px(8 + seed % 23));
         EditCaret caret(store);
