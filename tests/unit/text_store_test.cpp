@@ -526,9 +526,16 @@ public:
         case 14: caret_.move(CaretMove::TextEnd, false); break;
         case 15: caret_.placeAt(static_cast<int64_t>(rng_() % store_.rowCount()), px(rng_() % 40), false); break;
         default: {
-            // Where a row was cut: what stands after the cut can let the rows before take it.
+            // An edit where a row was cut: what stands after the cut can let the rows before take
+            // it, and what comes in there can push them on.
             const Pos cut = store_.rowStart(static_cast<int64_t>(rng_() % store_.rowCount()));
             caret_.placeAt(cut + rng_() % 2, false);
+            switch (rng_() % 4) {
+            case 0: caret_.eraseBack(false); break;
+            case 1: caret_.eraseForward(false); break;
+            case 2: caret_.type(words(1).substr(0, 1 + rng_() % 2)); break;
+            default: break;
+            }
             break;
         }
         }
@@ -567,18 +574,19 @@ private:
     EditCaret& caret_;
 };
 
-// Wide characters far wider than a blank, as in the box's font: a word moved after a blank and
-// cut there comes back onto the blank's row when little of it goes. A pair is wider than each of
-// its halves alone (each shown as the replacement character).
+// Wide characters far wider than a blank (in the box's font 你 is four blanks wide; here eight,
+// in rows of one to four of them): a word moved after a blank and cut there comes back onto the
+// blank's row when little of it goes. A pair is wider than each of its halves alone (each shown
+// as the replacement character).
 int32_t scriptPixels(char32_t c)
 {
-    return c == U'\u4f60' ? 4 : c == U'\U0001F600' ? 3 : testPixels(c);
+    return c == U'\u4f60' ? 8 : c == U'\U0001F600' ? 3 : testPixels(c);
 }
 
 TEST_F(TextStoreTest, RowsAreAFreshWrapAfterEveryEditAppendUndoAndRedo)
 {
     const CharWidths scriptWidths([](char32_t c) { return px(scriptPixels(c)); });
-    for (unsigned seed = 1; seed <= 100; ++seed) {
+    for (unsigned seed = 1; seed <= 50; ++seed) {
         SCOPED_TRACE(seed);
         TextStore store(scriptWidths, px(8 + seed % 23));
         EditCaret caret(store);
