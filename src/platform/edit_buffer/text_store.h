@@ -71,12 +71,13 @@ public:
     Pos rowEnd(int64_t row) const;
     // The last row that starts at or before p.
     int64_t rowOf(Pos p) const;
-    // The first row whose extent the text at p and after it can change. A row ends where a
-    // character first failed to fit it; that character lies in the row after, or starts the one
-    // after that when the word moved after the row's last blank was itself too long and was cut
-    // there. So: p's own row when p starts a line, two rows before when p starts a row at such a
-    // cut, else the row before; all from the character before p when that is the high half of a
-    // pair (text at p can part or join the pair).
+    // The first row whose extent the text at p and after it can change. What ends a row is the
+    // first character that does not fit it (or, after a blank that did not fit and stays, the
+    // character after that blank): it lies in the next row, or starts the row after that when
+    // the word moved after the row's last blank was too long for a row and was cut there. So:
+    // p's own row when p starts a line, two rows before when p starts a row at such a cut, else
+    // the row before; all from the character before p when that is the high half of a pair
+    // (text at p can part or join the pair).
     int64_t firstRowReaching(Pos p) const;
     // Left edge of the character at p in its row, 1/64 px (rowStart(row) <= p <= rowEnd(row)).
     int64_t xIn(int64_t row, Pos p) const;
