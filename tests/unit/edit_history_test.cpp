@@ -211,8 +211,8 @@ TEST_F(EditHistoryTest, WhatAnEditTakesOutMovesIntoTheHistoryAndBackAsTheStoreHe
 
 TEST(EditCaretHistoryTest, AnyEditCanBeUndoneWhateverItsSize)
 {
-    // More text than an edit could hold for its undo before (16 Mi code units): select all,
-    // then a key, Delete, Ctrl+X.
+    // More than 16 Mi code units (about 24 minutes of frames), all of it taken by one edit:
+    // select all, then a key, Delete, Ctrl+X.
     const CharWidths widths = testWidths();
     TextStore store(widths, px(880));
     EditCaret caret(store);
