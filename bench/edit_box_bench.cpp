@@ -1,14 +1,22 @@
 // Cost of the hex page's edit box: appending a frame's line and a piece of noise to the store
 // (the noise into one line already a million characters long: the cost must not grow with it),
-// with the box's memory per character after the run, and painting the box's rows. Runs without a display:
+// with the box's memory per character after the run, and painting the box's rows; and a two-hour
+// capture deleted whole and brought back by Ctrl+Z (how long each takes, and the process's
+// memory while the deletion is held for its undo, against what the text took). Runs without a
+// display:
 //   QT_QPA_PLATFORM=offscreen build/bench/edit_box_bench
+// The capture alone (it runs first, so that no other benchmark's memory is in its figures):
+//   QT_QPA_PLATFORM=offscreen build/bench/edit_box_bench --benchmark_filter=Capture
 #include "bench_support.h"
 #include "platform/edit_box/stream_edit_box.h"
 #include "platform/widgets/fonts.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -39,6 +47,76 @@ struct Box {
     }
     StreamEditBox box;
 };
+
+void key(StreamEditBox& box, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(&box, &press);
+}
+
+// Resident memory of the process in bytes, now and at its peak since the last resetPeak().
+double residentBytes()
+{
+    return 1024.0 * double(procStatusKb("VmRSS:"));
+}
+
+double peakResidentBytes()
+{
+    return 1024.0 * double(procStatusKb("VmHWM:"));
+}
+
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Two hours at 100 frames a second (83.5 M characters), Ctrl+A and Delete, then Ctrl+Z: the
+// seconds each takes and whether the text is back whole; the process's memory (above what it
+// held before the capture) per character of the capture, with the text in the box, while the
+// deletion is held for its undo, after the undo, and at its peak from the deletion to the end.
+void BM_DeleteAndUndoATwoHourCapture(benchmark::State& state)
+{
+    QApplication::processEvents();
+    const double base = residentBytes();
+    Box b;
+    const int64_t lines = 2 * 3600 * 100;
+    for (int64_t i = 0; i < lines; ++i)
+        b.box.appendText(kFrameLine);
+    QApplication::processEvents();
+    const auto chars = double(b.box.store().size());
+    const double withText = residentBytes();
+    double held = 0;
+    double afterUndo = 0;
+    double deleteSeconds = 0;
+    double undoSeconds = 0;
+    bool back = false;
+    for (auto _ : state) {
+        resetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        key(b.box, Qt::Key_A, Qt::ControlModifier);
+        key(b.box, Qt::Key_Delete);
+        QApplication::processEvents();
+        deleteSeconds = double(timer.nsecsElapsed()) / 1e9;
+        held = residentBytes();
+        timer.restart();
+        key(b.box, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        undoSeconds = double(timer.nsecsElapsed()) / 1e9;
+        afterUndo = residentBytes();
+        back = double(b.box.store().size()) == chars;
+    }
+    state.counters["characters"] = chars;
+    state.counters["delete_s"] = deleteSeconds;
+    state.counters["undo_s"] = undoSeconds;
+    state.counters["text_back"] = back ? 1 : 0;
+    state.counters["store_bytes_per_char"] = double(b.box.store().memoryBytes()) / chars;
+    state.counters["rss_text_bytes_per_char"] = (withText - base) / chars;
+    state.counters["rss_held_bytes_per_char"] = (held - base) / chars;
+    state.counters["rss_undone_bytes_per_char"] = (afterUndo - base) / chars;
+    state.counters["rss_peak_bytes_per_char"] = (peakResidentBytes() - base) / chars;
+}
+BENCHMARK(BM_DeleteAndUndoATwoHourCapture)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_AppendFrameLine(benchmark::State& state)
 {

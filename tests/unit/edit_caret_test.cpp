@@ -220,19 +220,6 @@ TEST_F(EditCaretTest, UndoAndRedoPutBackTextCaretAndSelection)
     EXPECT_FALSE(caret.canUndo());
 }
 
-TEST_F(EditCaretTest, AnEditLargerThanTheHistoryCanHoldEndsTheHistory)
-{
-    caret.type(u"typed");
-    caret.appendAtEnd(std::string(EditHistory::kMaxHeldUnits, '5'));
-    caret.selectAll();
-    caret.eraseSelection();   // hours of stream
-    EXPECT_TRUE(text().empty());
-    EXPECT_FALSE(caret.canUndo());
-    caret.type(u"again");
-    caret.undo();
-    EXPECT_TRUE(text().empty()) << "what comes after is undone as before";
-}
-
 TEST_F(EditCaretTest, UndoingEverythingAmongTheStreamsAppendsLeavesTheTextAndAllItsAppends)
 {
     // Appends are not undone and add only at the end: whatever the user did and took back, in

@@ -1,6 +1,8 @@
 // The edit box's text store: text and line breaks as stored, the line index, rows wrapped at a
 // width (checked against a plain re-reading of the wrapping rule over the whole text), edits in
-// the middle, a million-character line, memory per character, and random edits of any text.
+// the middle, a million-character line, memory per character, and random edits of any text; the
+// rows after every step of a user's and the stream's edits, undone and redone, as a fresh wrap.
+#include "platform/edit_buffer/edit_caret.h"
 #include "platform/edit_buffer/text_store.h"
 #include "test_widths.h"
 
@@ -35,7 +37,7 @@ bool isLow(char16_t c)
 // The rows of a text by the rule, read afresh for every row: a row takes the characters that fit
 // (its first always); when the next one does not fit, a blank ends the row after itself, any
 // other character moves to a new row with its word (after the row's last blank) or alone.
-std::vector<Pos> referenceRows(const std::u16string& text, int64_t width)
+std::vector<Pos> referenceRows(const std::u16string& text, int64_t width, int32_t (*pixelsOf)(char32_t) = testPixels)
 {
     struct Char {
         Pos at;
@@ -57,7 +59,7 @@ std::vector<Pos> referenceRows(const std::u16string& text, int64_t width)
                 c = 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00);
                 length = 2;
             }
-            line.push_back({i, length, px(testPixels(shownAs(c))), shownAs(c) == U' '});
+            line.push_back({i, length, px(pixelsOf(shownAs(c))), shownAs(c) == U' '});
             i += length;
         }
         std::size_t start = 0;
@@ -388,6 +390,211 @@ TEST_F(TextStoreTest, RandomEditsOfAnyTextKeepTextLinesAndRows)
             expected.replace(from, to - from, normalise(added));
         }
         ASSERT_NO_FATAL_FAILURE(expectConsistent(store, expected));
+    }
+}
+
+TEST_F(TextStoreTest, TakeAndPutMoveTextOutAndInAsItIsStored)
+{
+    // Stretches over many blocks, taken out and put back elsewhere: the blocks within a stretch
+    // move (the store and the piece together hold what the store held), and the text, lines and
+    // rows are as if the text had been set afresh. Both work exactly where they are told, even
+    // between the halves of a pair, and at the start of a block that starts a line.
+    std::mt19937 rng(5);
+    TextStore store(widths, px(37));
+    std::string line = "5A 5A 1F 22 03 E8 FF 38 00 12 FF F0 01 2C FE D4 00 00 00 01 80 00 7F FF 23 28 FF 6A 00 E1 6F \r\n";
+    std::u16string expected;
+    for (int i = 0; i < 1000; ++i) {
+        store.append(line);
+        expected += u16(line);
+    }
+    store.insert(50000, u"\u4e2d\xD83D\xDE00 wide");   // a block of two bytes a character
+    expected.insert(50000, u"\u4e2d\xD83D\xDE00 wide");
+    const auto insideBreak = [&](Pos p) {
+        return p > 0 && p < static_cast<Pos>(expected.size()) && expected[p - 1] == u'\r' && expected[p] == u'\n';
+    };
+    for (int step = 0; step < 20; ++step) {
+        SCOPED_TRACE(step);
+        Pos from = static_cast<Pos>(rng() % expected.size());
+        Pos to = std::min<Pos>(static_cast<Pos>(expected.size()), from + static_cast<Pos>(rng() % 60000));
+        from -= insideBreak(from);
+        to += insideBreak(to);
+        const std::size_t bytes = store.memoryBytes();
+        TextPiece piece = store.take(from, to);
+        EXPECT_TRUE(piece.text() == expected.substr(from, to - from));
+        EXPECT_LE(double(store.memoryBytes() + piece.memoryBytes()), 1.01 * double(bytes) + 300000.0);
+        expected.erase(from, to - from);
+        ASSERT_TRUE(store.text(0, store.size()) == expected);
+        ASSERT_EQ(rowsOf(store), referenceRows(expected, store.wrapWidth()));
+
+        Pos at = static_cast<Pos>(rng() % (expected.size() + 1));
+        at -= insideBreak(at);
+        const std::u16string moved = piece.text();
+        EXPECT_EQ(store.put(at, std::move(piece)), at + static_cast<Pos>(moved.size()));
+        expected.insert(at, moved);
+        ASSERT_NO_FATAL_FAILURE(expectConsistent(store, expected));
+    }
+    store.replace(1, 1, u"\xD83D");   // a lone half
+    expected.insert(1, u"\xD83D");
+    TextPiece half = store.take(2, 3);
+    store.put(2, std::move(half));
+    EXPECT_TRUE(store.text(0, 3) == expected.substr(0, 3)) << "between the halves, exactly";
+    ASSERT_NO_FATAL_FAILURE(expectConsistent(store, expected));
+
+    TextStore blocks(widths, px(37));
+    blocks.append(std::string(32 * 1024 - 2, 'x') + "\r\n" + std::string(40, 'y'));   // a block ends with the line
+    blocks.put(32 * 1024, TextPiece(u"zz"));
+    ASSERT_NO_FATAL_FAILURE(expectConsistent(blocks, u16(std::string(32 * 1024 - 2, 'x') + "\r\nzz" + std::string(40, 'y'))));
+}
+
+TEST_F(TextStoreTest, AWordMovedAfterABlankAndCutComesBackWhenTheCutGoes)
+{
+    // A blank, then a word too long for the row after it: the word moves to a row of its own
+    // and is cut where it no longer fits. Erasing what stands after the cut lets the whole
+    // line fit one row again; typing it back pushes the word down two rows again.
+    const std::u16string line = u" " + std::u16string(72, u'\u4f60') + u"a";   // 1 + 144 + 1 px
+    TextStore store(widths, px(150));
+    EditCaret caret(store);
+    caret.type(line + std::u16string(5, u'\u4f60'));
+    ASSERT_EQ(rowsOf(store), (std::vector<Pos>{0, 1, 76}));
+    for (int i = 0; i < 5; ++i) {
+        caret.eraseBack(false);
+        ASSERT_NO_FATAL_FAILURE(expectConsistent(store, store.text(0, store.size()))) << "Backspace " << i + 1;
+    }
+    EXPECT_EQ(rowsOf(store), std::vector<Pos>{0});
+    caret.undo();
+    EXPECT_EQ(rowsOf(store), (std::vector<Pos>{0, 1, 76}));
+    caret.redo();
+    EXPECT_EQ(rowsOf(store), std::vector<Pos>{0});
+    caret.type(u"\u4f60\u4f60\u4f60");
+    EXPECT_EQ(rowsOf(store), (std::vector<Pos>{0, 1, 76}));
+
+    // The same where the cut is at a pair and an edit between its halves (exact, as undo is)
+    // parts them: the high half alone, narrower, fits behind the blank with the word.
+    const CharWidths pairWidths([](char32_t c) { return px(c == U'\U0001F600' ? 4 : 1); });
+    TextStore pair(pairWidths, px(10));
+    pair.insert(0, u" aaaaaaaa\U0001F600");   // 1 + 8 + 4 px
+    ASSERT_EQ(rowsOf(pair), (std::vector<Pos>{0, 1, 9}));
+    pair.replace(10, 11, u"");
+    EXPECT_EQ(rowsOf(pair), std::vector<Pos>{0}) << "a blank, eight letters and a lone half are 10 px";
+}
+
+// A user's script over the box's text, mixed with the stream's appends: typing, pastes, Enter,
+// Backspace and Delete by character and by word, selections erased or typed over, undo and
+// redo, moves and clicks. Words of narrow and wide characters between single blanks make the
+// moves of words between rows that an edit must bring back or push on.
+class EditScript {
+public:
+    EditScript(unsigned seed, TextStore& store, EditCaret& caret) : rng_(seed), store_(store), caret_(caret) {}
+
+    void step()
+    {
+        const Pos size = store_.size();
+        switch (rng_() % 18) {
+        case 0:
+        case 1: caret_.appendAtEnd(streamText()); break;
+        case 2:
+        case 3: caret_.type(words(1 + rng_() % 3)); break;
+        case 4: caret_.type(words(1 + rng_() % 12), EditKind::Single); break;
+        case 5: caret_.type(rng_() % 2 ? u"\r\n" : u"\r\n ", EditKind::Single); break;
+        case 6:
+        case 7:
+            for (unsigned n = 1 + rng_() % 8; n > 0; --n)
+                caret_.eraseBack(rng_() % 4 == 0);
+            break;
+        case 8:
+            for (unsigned n = 1 + rng_() % 8; n > 0; --n)
+                caret_.eraseForward(rng_() % 4 == 0);
+            break;
+        case 9:
+            caret_.placeAt(static_cast<Pos>(rng_() % (size + 1)), false);
+            caret_.placeAt(static_cast<Pos>(rng_() % (size + 1)), true);
+            if (rng_() % 2)
+                caret_.eraseSelection();
+            else
+                caret_.type(words(1));
+            break;
+        case 10:
+        case 11:
+            for (unsigned n = 1 + rng_() % 4; n > 0; --n)
+                caret_.undo();
+            break;
+        case 12:
+            for (unsigned n = 1 + rng_() % 4; n > 0; --n)
+                caret_.redo();
+            break;
+        case 13: caret_.placeAt(static_cast<Pos>(rng_() % (size + 1)), false); break;
+        case 14: caret_.move(CaretMove::TextEnd, false); break;
+        case 15: caret_.placeAt(static_cast<int64_t>(rng_() % store_.rowCount()), px(rng_() % 40), false); break;
+        default: {
+            // An edit where a row was cut: what stands after the cut can let the rows before take
+            // it, and what comes in there can push them on.
+            const Pos cut = store_.rowStart(static_cast<int64_t>(rng_() % store_.rowCount()));
+            caret_.placeAt(cut + rng_() % 2, false);
+            switch (rng_() % 4) {
+            case 0: caret_.eraseBack(false); break;
+            case 1: caret_.eraseForward(false); break;
+            case 2: caret_.type(words(1).substr(0, 1 + rng_() % 2)); break;
+            default: break;
+            }
+            break;
+        }
+        }
+        // Kept small enough to read afresh after every step.
+        if (store_.size() > 1500) {
+            caret_.placeAt(Pos(0), false);
+            caret_.placeAt(Pos(750), true);
+            caret_.eraseSelection();
+        }
+    }
+
+private:
+    // Words of narrow and wide characters, as long as a row or so, between blanks.
+    std::u16string words(unsigned count)
+    {
+        static const std::u16string letters = u"aaW\u4f60\u4f60\xe9aaW\u4f60\u4f60\xe9\xD83D\xDE00";   // and a pair's halves
+        const int64_t rowPixels = store_.wrapWidth() / CharWidths::kUnit;
+        std::u16string text;
+        for (unsigned w = 0; w < count; ++w) {
+            for (auto n = 1 + rng_() % (rng_() % 2 ? 4 : rowPixels + 2); n > 0; --n)
+                text += letters[rng_() % letters.size()];
+            text += rng_() % 8 == 0 ? u"  " : u" ";
+        }
+        return text;
+    }
+    std::string streamText()
+    {
+        std::string text;
+        for (unsigned n = rng_() % 30; n > 0; --n)
+            text += rng_() % 10 == 0 ? "\r\n" : "5A ";
+        return text;
+    }
+
+    std::mt19937 rng_;
+    TextStore& store_;
+    EditCaret& caret_;
+};
+
+// Wide characters far wider than a blank (in the box's font 你 is four blanks wide; here eight,
+// in rows of one to four of them): a word moved after a blank and cut there comes back onto the
+// blank's row when little of it goes. A pair is wider than each of its halves alone (each shown
+// as the replacement character).
+int32_t scriptPixels(char32_t c)
+{
+    return c == U'\u4f60' ? 8 : c == U'\U0001F600' ? 3 : testPixels(c);
+}
+
+TEST_F(TextStoreTest, RowsAreAFreshWrapAfterEveryEditAppendUndoAndRedo)
+{
+    const CharWidths scriptWidths([](char32_t c) { return px(scriptPixels(c)); });
+    for (unsigned seed = 1; seed <= 50; ++seed) {
+        SCOPED_TRACE(seed);
+        TextStore store(scriptWidths, px(8 + seed % 23));
+        EditCaret caret(store);
+        EditScript script(seed, store, caret);
+        for (int step = 0; step < 1500; ++step) {
+            script.step();
+            ASSERT_EQ(rowsOf(store), referenceRows(store.text(0, store.size()), store.wrapWidth(), scriptPixels)) << "step " << step;
+        }
     }
 }
 

@@ -597,7 +597,7 @@ void StreamEditBox::sync()
     caretToView_ = false;
     bar_->setRangeAndValue(static_cast<int>(lastTop), page, static_cast<int>(top));   // scrolls the view
     if (dirtyFrom_ >= 0) {
-        const int top = std::max(0, rowTop(std::max<int64_t>(0, store_.rowOf(dirtyFrom_) - 1)));
+        const int top = std::max(0, rowTop(store_.firstRowReaching(dirtyFrom_)));
         if (top < viewport()->height())
             viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
         dirtyFrom_ = -1;

@@ -8,10 +8,8 @@ CharWidths::CharWidths(Measure measure) : measure_(std::move(measure))
         latin1_[c] = measured(c);
 }
 
-int32_t CharWidths::of(char32_t c) const
+int32_t CharWidths::ofOther(char32_t c) const
 {
-    if (c < latin1_.size())
-        return latin1_[c];
     auto found = others_.find(c);
     if (found == others_.end())
         found = others_.emplace(c, measured(c)).first;

@@ -36,11 +36,12 @@ public:
 
     explicit CharWidths(Measure measure);
 
-    int32_t of(char32_t c) const;
+    int32_t of(char32_t c) const { return c < latin1_.size() ? latin1_[c] : ofOther(c); }
     // A blank: the box may break a row after it.
     static bool isBlank(char32_t c) { return shownAs(c) == U' '; }
 
 private:
+    int32_t ofOther(char32_t c) const;
     int32_t measured(char32_t c) const;
 
     Measure measure_;

@@ -123,14 +123,18 @@ EditCaret::Pos EditCaret::eraseBack(bool word)
 {
     if (hasSelection())
         return eraseSelection();
-    return replace(word ? wordStop(position_, false) : store_.stopBefore(position_), position_, {}, EditKind::ErasingBack);
+    // A word erased is a step of its own (as in a text box); characters erased one after the
+    // other make one.
+    return replace(word ? wordStop(position_, false) : store_.stopBefore(position_), position_, {},
+                   word ? EditKind::Single : EditKind::ErasingBack);
 }
 
 EditCaret::Pos EditCaret::eraseForward(bool word)
 {
     if (hasSelection())
         return eraseSelection();
-    return replace(position_, word ? wordStop(position_, true) : store_.stopAfter(position_), {}, EditKind::ErasingForward);
+    return replace(position_, word ? wordStop(position_, true) : store_.stopAfter(position_), {},
+                   word ? EditKind::Single : EditKind::ErasingForward);
 }
 
 EditCaret::Pos EditCaret::eraseSelection()
@@ -140,10 +144,9 @@ EditCaret::Pos EditCaret::eraseSelection()
 
 EditCaret::Pos EditCaret::undo()
 {
-    const TextEdit* edit = history_.undo();
+    const TextEdit* edit = history_.undo(store_);
     if (edit == nullptr)
         return -1;
-    store_.replace(edit->at, edit->at + static_cast<Pos>(edit->inserted.size()), edit->removed);
     anchor_ = edit->anchorBefore;
     set(edit->caretBefore, true);
     return std::min(edit->at, selectionStart());
@@ -151,29 +154,23 @@ EditCaret::Pos EditCaret::undo()
 
 EditCaret::Pos EditCaret::redo()
 {
-    const TextEdit* edit = history_.redo();
+    const TextEdit* edit = history_.redo(store_);
     if (edit == nullptr)
         return -1;
-    store_.replace(edit->at, edit->at + static_cast<Pos>(edit->removed.size()), edit->inserted);
     set(edit->caretAfter, false);
     return edit->at;
 }
 
 EditCaret::Pos EditCaret::replace(Pos from, Pos to, std::u16string_view text, EditKind kind)
 {
-    // An edit larger than the history can hold (the deletion of hours of stream) ends the
-    // history, and its text is not copied for it.
-    const bool kept = EditHistory::canHold(static_cast<std::size_t>(to - from) + text.size());
-    TextEdit edit{from, kept ? store_.text(from, to) : std::u16string(), {}, anchor_, position_, 0};
-    const Pos end = store_.replace(from, to, text);
+    // What the edit takes out moves into its step (the deletion of hours of stream too).
+    TextPiece taken = store_.take(from, to);
+    TextEdit edit{from, taken.size(), 0, std::move(taken), anchor_, position_, 0};
+    const Pos end = store_.replace(from, from, text);
     set(store_.isStop(end) ? end : store_.stopAfter(end), false);
-    if (!kept) {
-        history_.clear();
-        return from;
-    }
-    edit.inserted = store_.text(from, end);
+    edit.insertedSize = end - from;
     edit.caretAfter = position_;
-    if (!edit.removed.empty() || !edit.inserted.empty())
+    if (edit.removedSize > 0 || edit.insertedSize > 0)
         history_.record(std::move(edit), kind);
     return from;
 }

@@ -7,7 +7,6 @@
 
 namespace {
 constexpr int64_t kAppendBlock = 32 * 1024;   // appends fill a block up to this many code units
-constexpr int64_t kMaxBlock = 0xFFFF;         // row offsets are 16-bit
 
 std::u16string normalised(std::u16string_view text)
 {
@@ -37,7 +36,7 @@ void TextStore::walk(Pos p, Fn&& fn) const
 {
     int64_t i = p - starts_[blockOf(p)];
     for (std::size_t b = blockOf(p); b < blocks_.size(); ++b) {
-        const Block& block = blocks_[b];
+        const TextBlock& block = blocks_[b];
         const Pos base = starts_[b];
         const int64_t n = block.size();
         if (!block.isWide) {
@@ -83,17 +82,8 @@ std::u16string TextStore::text(Pos from, Pos to) const
     to = std::clamp<Pos>(to, from, size_);
     std::u16string out;
     out.reserve(static_cast<std::size_t>(to - from));
-    for (std::size_t b = blockOf(from); b < blocks_.size() && starts_[b] < to; ++b) {
-        const Block& block = blocks_[b];
-        const int64_t begin = std::max<Pos>(from - starts_[b], 0);
-        const int64_t end = std::min<Pos>(to - starts_[b], block.size());
-        if (block.isWide) {
-            out.append(block.wide, begin, end - begin);
-            continue;
-        }
-        for (int64_t i = begin; i < end; ++i)
-            out += static_cast<char16_t>(static_cast<unsigned char>(block.narrow[i]));
-    }
+    for (std::size_t b = blockOf(from); b < blocks_.size() && starts_[b] < to; ++b)
+        blocks_[b].appendTo(out, std::max<Pos>(from - starts_[b], 0), std::min<Pos>(to - starts_[b], blocks_[b].size()));
     return out;
 }
 
@@ -109,7 +99,7 @@ void TextStore::append(std::string_view latin1)
     for (std::size_t i = 0; i < latin1.size();) {
         if (blocks_.back().size() >= kAppendBlock)
             startAppendBlock();
-        Block& block = blocks_.back();
+        TextBlock& block = blocks_.back();
         block.narrow.reserve(kAppendBlock + 2);
         const char c = latin1[i];
         if (c == '\r' || c == '\n') {
@@ -152,47 +142,75 @@ void TextStore::remove(Pos from, Pos to)
 TextStore::Pos TextStore::replace(Pos from, Pos to, std::u16string_view text)
 {
     from = std::clamp<Pos>(from, 0, size_);
+    if (insideLineBreak(from))
+        --from;
+    take(from, to);
+    return put(from, TextPiece(normalised(text)));
+}
+
+TextPiece TextStore::take(Pos from, Pos to)
+{
+    from = std::clamp<Pos>(from, 0, size_);
     to = std::clamp<Pos>(to, from, size_);
     if (insideLineBreak(from))
         --from;
     if (insideLineBreak(to))
         ++to;
-    if (from < to)
-        removeRange(from, to);
-    const std::u16string added = normalised(text);
-    if (!added.empty())
-        insertAt(from, added);
-    return from + static_cast<Pos>(added.size());
+    return from < to ? removeRange(from, to) : TextPiece();
 }
 
-void TextStore::insertAt(Pos p, const std::u16string& added)
+TextStore::Pos TextStore::put(Pos p, TextPiece piece)
 {
-    const auto length = static_cast<Pos>(added.size());
-    const int64_t row = rowOf(p);
+    p = std::clamp<Pos>(p, 0, size_);
+    if (insideLineBreak(p))
+        --p;
+    const Pos length = piece.size();
+    if (length > 0)
+        insertAt(p, std::move(piece));
+    return p + length;
+}
+
+void TextStore::insertAt(Pos p, TextPiece piece)
+{
+    const Pos length = piece.size();
+    const int64_t row = firstRowReaching(p);
     std::size_t b = blockOf(p);
     if (p == starts_[b] && b > 0)
         --b;   // at a block's start: onto the end of the block before
-    const Block& block = blocks_[b];
+    const TextBlock& block = blocks_[b];
     const int64_t offset = p - starts_[b];
-    std::u16string content = text(starts_[b], p);
-    content += added;
-    content += text(p, starts_[b] + block.size());
+    // The block's rows stay, those after p moving with the text after p; a row at p stays at p,
+    // also where it is the first row of the next block.
     std::vector<Pos> rows;
-    rows.reserve(block.rows.size());
+    rows.reserve(block.rows.size() + 1);
     for (uint16_t r : block.rows)
         rows.push_back(starts_[b] + r + (r > offset ? length : 0));
-    replaceBlocks(b, b, content, rows);
-    rewrapFrom(std::max<int64_t>(row - 1, 0), p + length);
+    if (offset == block.size() && b + 1 < blocks_.size()) {
+        auto& next = blocks_[b + 1].rows;
+        if (!next.empty() && next.front() == 0) {
+            next.erase(next.begin());
+            rows.push_back(p);
+        }
+    }
+    std::u16string before;
+    std::u16string after;
+    block.appendTo(before, 0, offset);
+    block.appendTo(after, offset, block.size());
+    // Joined into one block where they fit one; a larger piece's own blocks move in whole.
+    TextPiece content(before);
+    content.append(std::move(piece));
+    content.append(TextPiece(after));
+    replaceBlocks(b, b, content.release(), rows);
+    rewrapFrom(row, p + length);
 }
 
-void TextStore::removeRange(Pos from, Pos to)
+TextPiece TextStore::removeRange(Pos from, Pos to)
 {
-    const int64_t row = rowOf(from);
+    const int64_t row = firstRowReaching(from);
     const std::size_t first = blockOf(from);
     const std::size_t last = blockOf(to - 1);
-    const Pos lastEnd = starts_[last] + blocks_[last].size();
-    std::u16string content = text(starts_[first], from);
-    content += text(to, lastEnd);
+    const Pos firstStart = starts_[first];
+    const Pos lastStart = starts_[last];
     std::vector<Pos> rows;
     for (std::size_t b : {first, last}) {
         for (uint16_t r : blocks_[b].rows) {
@@ -205,13 +223,24 @@ void TextStore::removeRange(Pos from, Pos to)
         if (first == last)
             break;
     }
-    replaceBlocks(first, last, content, rows);
-    rewrapFrom(std::max<int64_t>(row - 1, 0), from);
+    std::u16string kept;
+    blocks_[first].appendTo(kept, 0, from - firstStart);
+    blocks_[last].appendTo(kept, to - lastStart, blocks_[last].size());
+    // What goes: the ends of the first and last blocks are copied, the blocks between move.
+    TextPiece taken(text(from, first == last ? to : firstStart + blocks_[first].size()));
+    if (first != last) {
+        taken.append(TextPiece(std::vector<TextBlock>(std::make_move_iterator(blocks_.begin() + first + 1),
+                                                       std::make_move_iterator(blocks_.begin() + last))));
+        taken.append(TextPiece(text(lastStart, to)));
+    }
+    replaceBlocks(first, last, cutIntoBlocks(kept), rows);
+    rewrapFrom(row, from);
+    return taken;
 }
 
 void TextStore::clear()
 {
-    blocks_ = std::vector<Block>(1);
+    blocks_ = std::vector<TextBlock>(1);
     blocks_[0].rows.push_back(0);
     starts_ = {};
     breaksBefore_ = {};
@@ -256,7 +285,7 @@ TextStore::Pos TextStore::lineStart(int64_t line) const
         return 0;
     const std::size_t b = std::upper_bound(breaksBefore_.begin(), breaksBefore_.end(), line - 1) - breaksBefore_.begin() - 1;
     int64_t left = line - breaksBefore_[b];
-    const Block& block = blocks_[b];
+    const TextBlock& block = blocks_[b];
     for (int64_t i = 0; i < block.size(); ++i) {
         if (block.at(i) == u'\n' && --left == 0)
             return starts_[b] + i + 1;
@@ -268,7 +297,7 @@ int64_t TextStore::lineOf(Pos p) const
 {
     p = std::clamp<Pos>(p, 0, size_);
     const std::size_t b = blockOf(p);
-    const Block& block = blocks_[b];
+    const TextBlock& block = blocks_[b];
     const int64_t offset = p - starts_[b];
     const int64_t before = block.isWide ? countBreaks(block.wide.data(), offset)
                                         : std::count(block.narrow.data(), block.narrow.data() + offset, '\n');
@@ -286,7 +315,7 @@ void TextStore::setWrapWidth(int64_t width)
 
 void TextStore::rewrap()
 {
-    for (Block& block : blocks_)
+    for (TextBlock& block : blocks_)
         block.rows.clear();
     blocks_[0].rows.push_back(0);
     refresh(0);
@@ -315,6 +344,19 @@ int64_t TextStore::rowOf(Pos p) const
     const auto within = std::upper_bound(rows.begin(), rows.end(), p - starts_[b],
                                          [](int64_t offset, uint16_t r) { return offset < r; }) - rows.begin();
     return rowsBefore_[b] + within - 1;
+}
+
+int64_t TextStore::firstRowReaching(Pos p) const
+{
+    p = std::clamp<Pos>(p, 0, size_);
+    if (p > 0 && isHighSurrogate(at(p - 1)))
+        --p;   // text at p parts that half from its low half, or joins one to it
+    const int64_t row = rowOf(p);
+    if (rowStart(row) != p)
+        return std::max<int64_t>(row - 1, 0);
+    if (p == 0 || at(p - 1) == u'\n')
+        return row;
+    return std::max<int64_t>(row - 2, 0);
 }
 
 int64_t TextStore::xIn(int64_t row, Pos p) const
@@ -350,10 +392,10 @@ TextStore::Pos TextStore::stopAt(int64_t row, int64_t x) const
 
 std::size_t TextStore::memoryBytes() const
 {
-    std::size_t bytes = sizeof(*this) + blocks_.capacity() * sizeof(Block)
+    std::size_t bytes = sizeof(*this) + (blocks_.capacity() - blocks_.size()) * sizeof(TextBlock)
         + (starts_.capacity() + breaksBefore_.capacity() + rowsBefore_.capacity()) * sizeof(int64_t);
-    for (const Block& block : blocks_)
-        bytes += block.narrow.capacity() + block.wide.capacity() * sizeof(char16_t) + block.rows.capacity() * sizeof(uint16_t);
+    for (const TextBlock& block : blocks_)
+        bytes += block.memoryBytes();
     return bytes;
 }
 
@@ -387,28 +429,9 @@ void TextStore::refresh(std::size_t from)
     rows_ = rows;
 }
 
-void TextStore::replaceBlocks(std::size_t first, std::size_t last, const std::u16string& content,
+void TextStore::replaceBlocks(std::size_t first, std::size_t last, std::vector<TextBlock> made,
                               const std::vector<Pos>& rows)
 {
-    std::vector<Block> made;
-    const auto total = static_cast<int64_t>(content.size());
-    const int64_t piece = total <= kMaxBlock ? total : kAppendBlock;
-    for (int64_t at = 0; at < total;) {
-        int64_t n = std::min(piece, total - at);
-        // A line break or a surrogate pair stays within one block.
-        if (at + n < total && (content[at + n - 1] == u'\r' || isHighSurrogate(content[at + n - 1])))
-            --n;
-        Block block;
-        const char16_t* begin = content.data() + at;
-        block.isWide = std::any_of(begin, begin + n, [](char16_t c) { return c > 0xFF; });
-        if (block.isWide)
-            block.wide.assign(begin, n);
-        else
-            block.narrow.assign(begin, begin + n);
-        block.breaks = countBreaks(begin, n);
-        made.push_back(std::move(block));
-        at += n;
-    }
     if (made.empty() && last - first + 1 == blocks_.size())
         made.emplace_back();   // an empty text is one empty block
     blocks_.erase(blocks_.begin() + first, blocks_.begin() + last + 1);
@@ -421,9 +444,9 @@ void TextStore::replaceBlocks(std::size_t first, std::size_t last, const std::u1
 
 void TextStore::startAppendBlock()
 {
-    Block& last = blocks_.back();
+    TextBlock& last = blocks_.back();
     last.rows.shrink_to_fit();
-    Block next;
+    TextBlock next;
     next.narrow.reserve(kAppendBlock + 2);
     if (!last.rows.empty() && last.rows.back() == last.size()) {
         last.rows.pop_back();

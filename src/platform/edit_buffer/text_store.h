@@ -3,19 +3,24 @@
 // index of its lines and of its rows (its lines wrapped at the box's width), so that an append
 // costs what is appended and a paint what is visible, whatever the box holds.
 //
-// The text is cut into blocks of at most 64 Ki UTF-16 code units. A block holds its characters
-// one byte each while they are all Latin-1 (the stream's hex text always is) and two bytes each
-// once a wider character is typed or pasted into it; appends start a new block rather than widen
-// a block. Each block counts its line breaks and lists where rows start in it, as 16-bit offsets;
-// running totals over the blocks find a position, line or row by binary search. Positions count
-// UTF-16 code units from 0, as Qt's strings do.
+// The text is cut into blocks of at most 64 Ki UTF-16 code units (text_piece.h). A block holds
+// its characters one byte each while they are all Latin-1 (the stream's hex text always is) and
+// two bytes each once a wider character is typed or pasted into it; appends start a new block
+// rather than widen a block. Each block counts its line breaks and lists where rows start in it,
+// as 16-bit offsets; running totals over the blocks find a position, line or row by binary
+// search. Positions count UTF-16 code units from 0, as Qt's strings do.
 //
 // Line breaks are CR LF: a CR, LF or CR LF handed to append, insert or replace is stored as one
 // CR LF. A caret never stands inside a line break or inside a surrogate pair; positions given in
 // there are moved to the stop before (insert, start of a removal) or after (end of a removal).
-// Only replace works exactly where it is told (inside a line break excepted): undo puts back
-// what an edit took even where that edit had joined two lone halves into a pair.
+// Only replace, take and put work exactly where they are told (inside a line break excepted):
+// undo puts back what an edit took even where that edit had joined two lone halves into a pair.
+//
+// Rows are always those a wrap of the whole text afresh would give. An edit wraps again from the
+// first row whose extent it can change (firstRowReaching) until the new rows meet the old ones
+// past the edit; an append from the start of the last row.
 #include "platform/edit_buffer/char_widths.h"
+#include "platform/edit_buffer/text_piece.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +45,12 @@ public:
     void remove(Pos from, Pos to);
     // Replaces [from, to) by the text, exactly there; returns the position just after the text.
     Pos replace(Pos from, Pos to, std::u16string_view text);
+    // Takes [from, to) out, exactly there, and gives it back as it was stored: the blocks within
+    // the range move into the piece whole, only the ends of the two blocks at its edges are copied.
+    TextPiece take(Pos from, Pos to);
+    // Puts the piece in at p, exactly there, moving its blocks in when it is larger than a block;
+    // returns the position just after it.
+    Pos put(Pos p, TextPiece piece);
     void clear();
 
     bool isStop(Pos p) const;
@@ -60,6 +71,14 @@ public:
     Pos rowEnd(int64_t row) const;
     // The last row that starts at or before p.
     int64_t rowOf(Pos p) const;
+    // The first row whose extent the text at p and after it can change. What ends a row is the
+    // first character that does not fit it (or, after a blank that did not fit and stays, the
+    // character after that blank): it lies in the next row, or starts the row after that when
+    // the word moved after the row's last blank was too long for a row and was cut there. So:
+    // p's own row when p starts a line, two rows before when p starts a row at such a cut, else
+    // the row before; all from the character before p when that is the high half of a pair
+    // (text at p can part or join the pair).
+    int64_t firstRowReaching(Pos p) const;
     // Left edge of the character at p in its row, 1/64 px (rowStart(row) <= p <= rowEnd(row)).
     int64_t xIn(int64_t row, Pos p) const;
     // The stop in the row nearest to x.
@@ -69,26 +88,15 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    struct Block {
-        std::string narrow;        // Latin-1, while !isWide
-        std::u16string wide;
-        bool isWide = false;
-        int64_t breaks = 0;        // LFs
-        std::vector<uint16_t> rows;   // row starts, offsets in the block, ascending
-
-        int64_t size() const { return isWide ? static_cast<int64_t>(wide.size()) : static_cast<int64_t>(narrow.size()); }
-        char16_t at(int64_t i) const { return isWide ? wide[i] : static_cast<unsigned char>(narrow[i]); }
-    };
-
     std::size_t blockOf(Pos p) const;
     bool insideLineBreak(Pos p) const;
-    // Exactly at p / over [from, to), both within the text; `text` already has CR LF breaks.
-    void insertAt(Pos p, const std::u16string& text);
-    void removeRange(Pos from, Pos to);
+    // Exactly at p / over [from, to), both within the text and not empty.
+    void insertAt(Pos p, TextPiece piece);
+    TextPiece removeRange(Pos from, Pos to);
     void refresh(std::size_t from);
-    // Replaces blocks [first, last] by `content`, cut into blocks; `rows` (absolute, ascending)
-    // are the row starts that stay in that stretch.
-    void replaceBlocks(std::size_t first, std::size_t last, const std::u16string& content, const std::vector<Pos>& rows);
+    // Replaces blocks [first, last] by `made`; `rows` (absolute, ascending) are the row starts
+    // that stay in that stretch.
+    void replaceBlocks(std::size_t first, std::size_t last, std::vector<TextBlock> made, const std::vector<Pos>& rows);
     void startAppendBlock();
     void placeRow(Pos p);
     void eraseRows(Pos after, Pos before);
@@ -101,7 +109,7 @@ private:
 
     const CharWidths& widths_;
     int64_t wrapWidth_;
-    std::vector<Block> blocks_;
+    std::vector<TextBlock> blocks_;
     std::vector<Pos> starts_;            // position of each block's first character
     std::vector<int64_t> breaksBefore_;  // LFs in the blocks before
     std::vector<int64_t> rowsBefore_;    // row starts in the blocks before
