@@ -4,6 +4,7 @@
 // Where a text box on this desktop sets the rule (page keys, the primary selection, triple
 // clicks, an input method's composing, the context menu), the box is compared with a
 // QPlainTextEdit of the same size and font given the same keys and clicks.
+#include "edit_box_pictures.h"
 #include "platform/edit_box/stream_edit_box.h"
 #include "window_fixture.h"
 
@@ -331,37 +332,9 @@ TEST_F(StreamEditBoxTest, RowsLookAsQtDrawsEachCharacterAtItsPlace)
 {
     box().appendText(kFrameLine + "0123456789 ABCDEF abcdef ~!@#$%^&*()_+ \xe9\xfc\xdf" + kFrameLine);
     ASSERT_TRUE(waitUntil([&] { return caretInView(); }));
-    const QImage drawn = view().grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
-    expected.fill(box().palette().color(QPalette::Base));
-    QFont font = box().font();
-    font.setKerning(false);
-    const QFontMetricsF metrics(font);
-    const TextStore& store = box().store();
-    {
-        QPainter painter(&expected);
-        painter.setFont(font);
-        painter.setPen(box().palette().color(QPalette::Text));
-        for (int64_t row = 0; row < store.rowCount(); ++row) {
-            double x = 4;
-            for (TextStore::Pos p = store.rowStart(row); p < store.rowEnd(row); ++p) {
-                const QString c(QChar(store.at(p)));
-                painter.drawText(QPointF(x, 4 + row * rowHeight + metrics.ascent()), c);
-                x += metrics.horizontalAdvance(c);
-            }
-        }
-    }
-    int differing = 0;
-    int largest = 0;
-    for (int y = 0; y < 4 + int(store.rowCount()) * rowHeight; ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            const int d = std::abs(qGray(drawn.pixel(x, y)) - qGray(expected.pixel(x, y)));
-            differing += d > 0;
-            largest = std::max(largest, d);
-        }
-    }
-    EXPECT_LE(largest, 16) << "where two characters' fringes meet, within a shade";
-    EXPECT_LT(differing, 100);
+    const PictureDifference difference = rowsAgainstQt(box(), rowHeight);
+    EXPECT_LE(difference.largest, 16) << "where two characters' fringes meet, within a shade";
+    EXPECT_LT(difference.pixels, 100);
 }
 
 TEST_F(StreamEditBoxTest, RandomKeysPastesAndAppendsKeepTheBoxWhole)
@@ -869,42 +842,25 @@ TEST_F(StreamEditBoxTest, WhatAnInputMethodComposesIsDrawnUnderlinedAtTheCaretAn
 
     // Drawn: the composed text underlined at the caret, the rest of its row after it; compared
     // with Qt drawing each character at its place (the caret left out).
-    QFont font = box().font();
-    font.setKerning(false);
-    const QFontMetricsF metrics(font);
-    QFont underlinedFont = font;
-    underlinedFont.setUnderline(true);
     auto drawnComposing = [&](const QString& composed) {
-        const QImage drawn = view().grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
-        expected.fill(box().palette().color(QPalette::Base));
+        const QImage drawn = pictureOf(box());
+        QImage expected = groundLike(box(), drawn);
         {
             QPainter painter(&expected);
             painter.setPen(box().palette().color(QPalette::Text));
-            auto drawRow = [&](int row, double x, const QString& text) {
-                painter.setFont(font);
-                for (const QChar c : text) {
-                    painter.drawText(QPointF(x, 4 + row * rowHeight + metrics.ascent()), QString(c));
-                    x += metrics.horizontalAdvance(c);
-                }
-            };
-            drawRow(0, 4, "first line");
-            painter.setFont(underlinedFont);
+            QFont underlined = boxFont(box());
+            underlined.setUnderline(true);
+            painter.setFont(underlined);
+            const QFontMetricsF metrics(underlined);
             painter.drawText(QPointF(4, 4 + rowHeight + metrics.ascent()), composed);
-            drawRow(1, 4 + metrics.horizontalAdvance(composed), " line");
-            drawRow(2, 4, "third");
+            painter.setFont(boxFont(box()));
+            drawEachCharacter(painter, QPointF(4, 4 + metrics.ascent()), "first line");
+            drawEachCharacter(painter, QPointF(4 + metrics.horizontalAdvance(composed), 4 + rowHeight + metrics.ascent()), " line");
+            drawEachCharacter(painter, QPointF(4, 4 + 2 * rowHeight + metrics.ascent()), "third");
         }
-        const QRect caretInView = askedByInputMethod(box(), Qt::ImCursorRectangle).toRect().translated(-view().pos());
-        int differing = 0;
-        int largest = 0;
-        for (int y = 0; y < 4 + 3 * rowHeight; ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                const int d = caretInView.contains(x, y) ? 0 : std::abs(qGray(drawn.pixel(x, y)) - qGray(expected.pixel(x, y)));
-                differing += d > 0;
-                largest = std::max(largest, d);
-            }
-        }
-        return largest <= 16 && differing < 40;
+        const QRect caret = askedByInputMethod(box(), Qt::ImCursorRectangle).toRect().translated(-view().pos());
+        const PictureDifference difference = differenceOf(drawn, expected, 4 + 3 * rowHeight, caret);
+        return difference.largest <= 16 && difference.pixels < 40;
     };
     EXPECT_TRUE(drawnComposing("nihao"));
     QInputMethodEvent cancelled;

@@ -146,7 +146,7 @@ void StreamEditBox::paintEvent(QPaintEvent* event)
     painter.setFont(textFont_);
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     tiles_.prepare(textFont_, palette().color(group, QPalette::Text), palette().color(group, QPalette::Base), rowHeight_,
-                   ascent_);
+                   ascent_, painter.device()->devicePixelRatio());
     // Nothing is drawn into the margin above the rows (a scroll moves the rows only), and no row
     // the view has not followed yet.
     const int64_t first = std::max(topRow_, rowAtY(area.top()));
@@ -159,8 +159,20 @@ void StreamEditBox::paintEvent(QPaintEvent* event)
     } else {
         fillGround(painter, area);
     }
-    for (int64_t row = first; row <= last; ++row)
-        paintRow(painter, row);
+    // Each row's text is taken from the store once: the rows beside it use it too, for the ink
+    // that reaches across.
+    const int64_t shownRows = std::min(store_.rowCount(), rowsShown_);
+    auto textOf = [&](int64_t row) {
+        return row >= 0 && row < shownRows ? store_.text(store_.rowStart(row), store_.rowEnd(row)) : std::u16string();
+    };
+    std::u16string above = tiles_.inkLeavesRows() ? textOf(first - 1) : std::u16string();
+    std::u16string here = first <= last ? textOf(first) : std::u16string();
+    for (int64_t row = first; row <= last; ++row) {
+        std::u16string below = row < last || tiles_.inkLeavesRows() ? textOf(row + 1) : std::u16string();
+        paintRow(painter, row, {above, here, below});
+        above = std::move(here);
+        here = std::move(below);
+    }
     // After the rows: its underline may reach into the row below.
     const int64_t caretRow = caret_.row();
     if (!preedit_.text().isEmpty() && caretRow >= topRow_ && caretRow < std::min(store_.rowCount(), rowsShown_))
@@ -177,54 +189,84 @@ void StreamEditBox::fillGround(QPainter& painter, const QRect& area) const
         painter.fillRect(QRect(area.left(), y, area.width(), std::min(kFillStrip, area.bottom() - y + 1)), palette().brush(QPalette::Base));
 }
 
-void StreamEditBox::paintRow(QPainter& painter, int64_t row)
+std::array<StreamEditBox::Piece, 4> StreamEditBox::piecesOf(int64_t row) const
 {
-    const int top = rowTop(row);
-    const int baseline = top + ascent_;
     const Pos start = store_.rowStart(row);
     const Pos end = store_.rowEnd(row);
     const Pos selectedFrom = std::clamp(caret_.selectionStart(), start, end);
     const Pos selectedTo = std::clamp(caret_.selectionEnd(), start, end);
-    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    // What an input method composes stands at the caret; the rest of the row moves right.
-    const bool composing = !preedit_.text().isEmpty() && caret_.row() == row;
-    const Pos composedAt = composing ? caret_.position() : end;
-    const int64_t shift = composing ? preeditWidth() : 0;
-    auto xOf = [&](Pos p) { return int64_t(kMargin) * CharWidths::kUnit + store_.xIn(row, p) + (p >= composedAt ? shift : 0); };
-    auto px = [](int64_t x) { return double(x) / CharWidths::kUnit; };
-    struct Piece {
-        Pos from, to;
-        bool selected;
-    };
+    const Pos composedAt = composingIn(row) ? caret_.position() : end;
     Pos cuts[] = {start, selectedFrom, selectedTo, composedAt, end};
     std::sort(std::begin(cuts), std::end(cuts));
-    Piece pieces[4];
-    for (int i = 0; i < 4; ++i)
+    std::array<Piece, 4> pieces;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
         pieces[i] = {cuts[i], cuts[i + 1], cuts[i] >= selectedFrom && cuts[i + 1] <= selectedTo};
-    // Unselected Latin-1 text from tiles, into an image of the row; the rest by Qt, on top.
-    bool tiled[4] = {};
-    if (tiles_.usable()) {
-        const QSize size(viewport()->width(), rowHeight_);
-        if (rowImage_.size() != size)
-            rowImage_ = QImage(size, QImage::Format_ARGB32_Premultiplied);   // the window's own format
-        rowImage_.fill(palette().color(group, QPalette::Base));
-        for (int i = 0; i < 4; ++i) {
-            if (pieces[i].from >= pieces[i].to || pieces[i].selected)
-                continue;
-            const std::u16string text = store_.text(pieces[i].from, pieces[i].to);
-            tiled[i] = std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= 0xFF; });
-            if (tiled[i])
-                tiles_.draw(rowImage_, xOf(pieces[i].from), text, widths_);
-        }
-        painter.drawImage(0, top, rowImage_);
+    return pieces;
+}
+
+bool StreamEditBox::composingIn(int64_t row) const
+{
+    return !preedit_.text().isEmpty() && caret_.row() == row;
+}
+
+int64_t StreamEditBox::xOf(int64_t row, Pos p) const
+{
+    // What an input method composes stands at the caret; the rest of the row moves right.
+    const int64_t x = int64_t(kMargin) * CharWidths::kUnit + store_.xIn(row, p);
+    return composingIn(row) && p >= caret_.position() ? x + preeditWidth() : x;
+}
+
+std::array<bool, 4> StreamEditBox::tileRow(int64_t textRow, const std::array<Piece, 4>& pieces, std::u16string_view text,
+                                           int rowsDown)
+{
+    std::array<bool, 4> tiled{};
+    const Pos start = pieces[0].from;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].from >= pieces[i].to || pieces[i].selected)
+            continue;
+        const std::u16string_view piece = text.substr(static_cast<std::size_t>(pieces[i].from - start),
+                                                      static_cast<std::size_t>(pieces[i].to - pieces[i].from));
+        tiled[i] = std::all_of(piece.begin(), piece.end(), [](char16_t c) { return c <= 0xFF; });
+        if (tiled[i])
+            tiles_.draw(rowImage_, xOf(textRow, pieces[i].from), piece, widths_, rowsDown);
     }
-    for (int i = 0; i < 4; ++i) {
+    return tiled;
+}
+
+void StreamEditBox::paintRow(QPainter& painter, int64_t row, const RowTexts& texts)
+{
+    const int top = rowTop(row);
+    const int baseline = top + ascent_;
+    const Pos end = store_.rowEnd(row);
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    auto px = [](int64_t x) { return double(x) / CharWidths::kUnit; };
+    const std::array<Piece, 4> pieces = piecesOf(row);
+    // Unselected Latin-1 text from tiles, into an image of the row; the rest by Qt, on top.
+    std::array<bool, 4> tiled{};
+    if (tiles_.usable()) {
+        const qreal ratio = painter.device()->devicePixelRatio();   // a whole number when tiles are usable
+        const QSize size(static_cast<int>(viewport()->width() * ratio), static_cast<int>(rowHeight_ * ratio));
+        if (rowImage_.size() != size || rowImage_.devicePixelRatio() != ratio) {
+            rowImage_ = QImage(size, QImage::Format_ARGB32_Premultiplied);   // the window's own format
+            rowImage_.setDevicePixelRatio(ratio);
+        }
+        rowImage_.fill(palette().color(group, QPalette::Base));
+        tiled = tileRow(row, pieces, texts.here, 0);
+        if (tiles_.inkLeavesRows()) {
+            if (tiles_.inkLeavesRow(texts.above))
+                tileRow(row - 1, piecesOf(row - 1), texts.above, -1);
+            if (tiles_.inkLeavesRow(texts.below))
+                tileRow(row + 1, piecesOf(row + 1), texts.below, 1);
+        }
+        painter.drawImage(QPoint(0, top), rowImage_);
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         if (piece.from >= piece.to || tiled[i])
             continue;
-        const double x = px(xOf(piece.from));
+        const double x = px(xOf(row, piece.from));
         if (piece.selected) {
-            painter.fillRect(QRectF(x, top, px(xOf(piece.to)) - x, rowHeight_), palette().brush(group, QPalette::Highlight));
+            painter.fillRect(QRectF(x, top, px(xOf(row, piece.to)) - x, rowHeight_), palette().brush(group, QPalette::Highlight));
             painter.setPen(palette().color(group, QPalette::HighlightedText));
         } else {
             painter.setPen(palette().color(group, QPalette::Text));
@@ -233,7 +275,7 @@ void StreamEditBox::paintRow(QPainter& painter, int64_t row)
     }
     // A selected line break shows as a blank's width of selection after the row's text.
     if (caret_.selectionStart() <= end && caret_.selectionEnd() > end && store_.at(end) == u'\r') {
-        painter.fillRect(QRectF(px(xOf(end)), top, px(widths_.of(U' ')), rowHeight_), palette().brush(group, QPalette::Highlight));
+        painter.fillRect(QRectF(px(xOf(row, end)), top, px(widths_.of(U' ')), rowHeight_), palette().brush(group, QPalette::Highlight));
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QTextLayout>
+#include <array>
 #include <string_view>
 
 class RowScrollBar;
@@ -77,7 +78,26 @@ private:
     int64_t xAt(int x) const;
     QString shownText(Pos from, Pos to) const;
     void fillGround(QPainter& painter, const QRect& area) const;
-    void paintRow(QPainter& painter, int64_t row);
+    // A row cut where the selection starts and ends and where an input method composes.
+    struct Piece {
+        Pos from, to;
+        bool selected;
+    };
+    std::array<Piece, 4> piecesOf(int64_t row) const;
+    // An input method composes at the caret, in this row.
+    bool composingIn(int64_t row) const;
+    // Where the character at p of the row is drawn, 1/64 px from the viewport's left edge.
+    int64_t xOf(int64_t row, Pos p) const;
+    // Draws the unselected Latin-1 pieces of a row (its pieces and text given) into the row image
+    // of the row `rowsDown` rows above it (0: its own); which of its pieces it drew.
+    std::array<bool, 4> tileRow(int64_t textRow, const std::array<Piece, 4>& pieces, std::u16string_view text, int rowsDown);
+    // The texts of a row and of the rows above and below it (empty where there is none).
+    struct RowTexts {
+        const std::u16string& above;
+        const std::u16string& here;
+        const std::u16string& below;
+    };
+    void paintRow(QPainter& painter, int64_t row, const RowTexts& texts);
     // What an input method is composing, drawn at the caret, x in 1/64 px.
     void paintPreedit(QPainter& painter, int64_t x, int top);
     // The width of what an input method is composing, 1/64 px; 0 when it composes nothing.
@@ -123,7 +143,7 @@ private:
     EditCaret caret_;
     QFont textFont_;
     GlyphTiles tiles_;
-    QImage rowImage_;         // the row being painted
+    QImage rowImage_;         // the row being painted, in device pixels
     int rowHeight_ = 1;
     int ascent_ = 0;
     int widthApplied_ = -1;   // the box's width when the wrap width was last worked out
