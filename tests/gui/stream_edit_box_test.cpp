@@ -668,8 +668,9 @@ TEST_F(StreamEditBoxTest, PageKeysMoveAPageAtEveryPressAndKeepTheCaretsScreenRow
         // The text box's top margin scrolls away with its first line: its caret may sit up to a
         // margin lower on the screen.
         EXPECT_LT(std::abs(box().caretRect().top() - plain.cursorRect().top()), rowHeight) << i;
-        if (press.modifiers & Qt::ShiftModifier)
+        if (press.modifiers & Qt::ShiftModifier) {
             EXPECT_EQ(boxAnchor(), plainAnchor(plain)) << i;
+        }
         if (!paging)
             continue;
         if (bar.value() != top) {

@@ -18,7 +18,6 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <string_view>
 
 class CharWidths;
 

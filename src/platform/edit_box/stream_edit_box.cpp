@@ -173,7 +173,7 @@ void StreamEditBox::paintEvent(QPaintEvent* event)
         above = std::move(here);
         here = std::move(below);
     }
-    // After the rows: its underline may reach into the row below.
+    // What an input method composes, after the rows: its underline may reach into the row below.
     const int64_t caretRow = caret_.row();
     if (!preedit_.text().isEmpty() && caretRow >= topRow_ && caretRow < std::min(store_.rowCount(), rowsShown_))
         paintPreedit(painter, int64_t(kMargin) * CharWidths::kUnit + store_.xIn(caretRow, caret_.position()), rowTop(caretRow));
@@ -408,7 +408,6 @@ void StreamEditBox::movePage(CaretMove how, bool select)
     pagedAnchor_ = caret_.anchor();
     selected(std::min(before, caret_.selectionStart()));
 }
-
 
 bool StreamEditBox::keyEdits(QKeyEvent* event)
 {

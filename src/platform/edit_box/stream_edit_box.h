@@ -109,7 +109,8 @@ private:
     void changed(Pos from, Follow follow = Follow::Now);
     // The text changed by the user's doing (or set).
     void edited(Pos from);
-    // The user made a selection (keys, mouse): it is shown and offered as the primary selection.
+    // The user moved the caret or the selection (keys, mouse): shown as changed() does, and a
+    // selection made is offered as the primary selection.
     void selected(Pos from, Follow follow = Follow::Now);
     QString offeredText() const;
     // Brings scroll bar, view and screen up to the store.
