@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ScaledStreamEditBoxTest, RowsLookAsQtDrawsEachCharacterAtItsPlaceAtTwiceThePixels)
 {
-    box().appendText(kFrameLine + "0123456789 ABCDEF abcdef ~!@#$%^&*()_+ \xe9\xfc\xdf" + kFrameLine);
+    box().appendText(kFrameLine + "0123456789 ABCDEF abcdef ~!@#$%^&*()_+ \xe9\xfc\xdf\xe7\xc7" + kFrameLine);
     ASSERT_TRUE(waitUntil([&] { return box().store().rowCount() > 1 && !box().caretRect().isEmpty(); }));
     const int rowHeight = box().caretRect().height();
     const PictureDifference difference = rowsAgainstQt(box(), rowHeight);

@@ -330,7 +330,7 @@ TEST_F(StreamEditBoxTest, RowsFitTheViewAndTheCaretStandsWhereTheTextIsDrawn)
 
 TEST_F(StreamEditBoxTest, RowsLookAsQtDrawsEachCharacterAtItsPlace)
 {
-    box().appendText(kFrameLine + "0123456789 ABCDEF abcdef ~!@#$%^&*()_+ \xe9\xfc\xdf" + kFrameLine);
+    box().appendText(kFrameLine + "0123456789 ABCDEF abcdef ~!@#$%^&*()_+ \xe9\xfc\xdf\xe7\xc7" + kFrameLine);
     ASSERT_TRUE(waitUntil([&] { return caretInView(); }));
     const PictureDifference difference = rowsAgainstQt(box(), rowHeight);
     EXPECT_LE(difference.largest, 16) << "where two characters' fringes meet, within a shade";
