@@ -1,6 +1,10 @@
 // The hex page's edit box in the real window: clipboard, typing, undo and redo, mouse, a held
 // drag, middle click, scrolling, the end kept in view while text is appended, appends while the
 // page is hidden, what is painted (and what is not: the top margin, rows not yet followed), 清除.
+// Where a text box on this desktop sets the rule (page keys, the primary selection, triple
+// clicks, an input method's composing, the context menu), the box is compared with a
+// QPlainTextEdit of the same size and font given the same keys and clicks.
+#include "edit_box_pictures.h"
 #include "platform/edit_box/stream_edit_box.h"
 #include "window_fixture.h"
 
@@ -8,11 +12,16 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QInputMethod>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QPainter>
 #include <random>
@@ -89,6 +98,107 @@ protected:
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, view().mapToGlobal(at));
         QCoreApplication::sendEvent(&view(), &event);
         return picked;
+    }
+    // A general-purpose text box of the box's size and font (kerning off, as the box draws), over
+    // the box on its page, holding the box's text with LF line breaks.
+    QPlainTextEdit& twin()
+    {
+        auto* plain = new QPlainTextEdit(box().parentWidget());
+        plain->setGeometry(box().geometry());
+        QFont font = box().font();
+        font.setKerning(false);
+        plain->setFont(font);
+        plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        plain->setPlainText(box().text().replace("\r\n", "\n"));
+        plain->show();
+        QCoreApplication::processEvents();
+        return *plain;
+    }
+    // A place in the text as line and column (the box counts a line break as two, a text box one).
+    struct Place {
+        int64_t line, column;
+        bool operator==(const Place&) const = default;
+    };
+    Place boxCaret()
+    {
+        const TextStore& store = box().store();
+        const int64_t line = store.lineOf(box().caretPosition());
+        return {line, box().caretPosition() - store.lineStart(line)};
+    }
+    static Place plainCaret(const QPlainTextEdit& plain)
+    {
+        return {plain.textCursor().blockNumber(), plain.textCursor().positionInBlock()};
+    }
+    // Where the selection starts from: the selected text runs from there to the caret.
+    Place boxAnchor()
+    {
+        QApplication::clipboard()->clear();
+        key(Qt::Key_C, Qt::ControlModifier);
+        const QString selected = QApplication::clipboard()->text();
+        const qint64 caret = box().caretPosition();
+        const bool before = caret >= selected.size() && box().text().mid(caret - selected.size(), selected.size()) == selected;
+        const qint64 anchor = before ? caret - selected.size() : caret + selected.size();
+        const int64_t line = box().store().lineOf(anchor);
+        return {line, anchor - box().store().lineStart(line)};
+    }
+    static Place plainAnchor(const QPlainTextEdit& plain)
+    {
+        const QTextBlock block = plain.document()->findBlock(plain.textCursor().anchor());
+        return {block.blockNumber(), plain.textCursor().anchor() - block.position()};
+    }
+    // The selected texts, with LF line breaks.
+    QString boxSelection()
+    {
+        QApplication::clipboard()->clear();
+        key(Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text().replace("\r\n", "\n");
+    }
+    static QString plainSelection(const QPlainTextEdit& plain)
+    {
+        return plain.textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n');
+    }
+    // What a widget answers an input method.
+    static QVariant askedByInputMethod(QWidget& widget, Qt::InputMethodQuery query)
+    {
+        QInputMethodQueryEvent event(query);
+        QCoreApplication::sendEvent(&widget, &event);
+        return event.value(query);
+    }
+    static QString primarySelection() { return QApplication::clipboard()->text(QClipboard::Selection).replace("\r\n", "\n"); }
+    // A mouse event timed by the events' own clock, `after` ms after the one before.
+    static void sendMouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, int after)
+    {
+        static quint64 time = 1'000'000;
+        time += after;
+        QMouseEvent event(type, at, target.mapToGlobal(at), Qt::LeftButton, buttons, {});
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(&target, &event);
+    }
+    // Press, release, double click, release and a third press, `pause` ms after the double click.
+    static void tripleClick(QWidget& target, QPoint at, int pause = 60)
+    {
+        sendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton, 5000);
+        sendMouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton, 40);
+        sendMouse(target, QEvent::MouseButtonDblClick, at, Qt::LeftButton, 100);
+        sendMouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton, 40);
+        sendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton, pause);
+    }
+    // The texts of the context menu's entries (separators as empty texts).
+    QStringList contextMenuEntries()
+    {
+        QStringList entries;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            for (QAction* action : menu->actions())
+                entries << action->text();
+            menu->close();
+        });
+        const QPoint at(20, 20);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view().mapToGlobal(at));
+        QCoreApplication::sendEvent(&view(), &event);
+        return entries;
     }
     // Rows [top, bottom) of an image of the viewport hold nothing but the box's ground.
     bool onlyGround(const QImage& image, int top, int bottom)
@@ -220,39 +330,11 @@ TEST_F(StreamEditBoxTest, RowsFitTheViewAndTheCaretStandsWhereTheTextIsDrawn)
 
 TEST_F(StreamEditBoxTest, RowsLookAsQtDrawsEachCharacterAtItsPlace)
 {
-    box().appendText(kFrameLine + "0123456789 ABCDEF abcdef ~!@#$%^&*()_+ \xe9\xfc\xdf" + kFrameLine);
+    box().appendText(kFrameLine + "0123456789 ABCDEF abcdef ~!@#$%^&*()_+ \xe9\xfc\xdf\xe7\xc7" + kFrameLine);
     ASSERT_TRUE(waitUntil([&] { return caretInView(); }));
-    const QImage drawn = view().grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
-    expected.fill(box().palette().color(QPalette::Base));
-    QFont font = box().font();
-    font.setKerning(false);
-    const QFontMetricsF metrics(font);
-    const TextStore& store = box().store();
-    {
-        QPainter painter(&expected);
-        painter.setFont(font);
-        painter.setPen(box().palette().color(QPalette::Text));
-        for (int64_t row = 0; row < store.rowCount(); ++row) {
-            double x = 4;
-            for (TextStore::Pos p = store.rowStart(row); p < store.rowEnd(row); ++p) {
-                const QString c(QChar(store.at(p)));
-                painter.drawText(QPointF(x, 4 + row * rowHeight + metrics.ascent()), c);
-                x += metrics.horizontalAdvance(c);
-            }
-        }
-    }
-    int differing = 0;
-    int largest = 0;
-    for (int y = 0; y < 4 + int(store.rowCount()) * rowHeight; ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            const int d = std::abs(qGray(drawn.pixel(x, y)) - qGray(expected.pixel(x, y)));
-            differing += d > 0;
-            largest = std::max(largest, d);
-        }
-    }
-    EXPECT_LE(largest, 16) << "where two characters' fringes meet, within a shade";
-    EXPECT_LT(differing, 100);
+    const PictureDifference difference = rowsAgainstQt(box(), rowHeight);
+    EXPECT_LE(difference.largest, 16) << "where two characters' fringes meet, within a shade";
+    EXPECT_LT(difference.pixels, 100);
 }
 
 TEST_F(StreamEditBoxTest, RandomKeysPastesAndAppendsKeepTheBoxWhole)
@@ -542,6 +624,268 @@ TEST_F(StreamEditBoxTest, MiddleClickPastesThePrimarySelectionWhereItIsClicked)
 
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(box().text(), "first line\r\n5A 5A second line") << "a paste like any other";
+}
+
+TEST_F(StreamEditBoxTest, PageKeysMoveAPageAtEveryPressAndKeepTheCaretsScreenRowAsATextBoxDoes)
+{
+    appendLines(100);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    QPlainTextEdit& plain = twin();
+    ASSERT_EQ(plain.document()->lineCount(), box().store().rowCount()) << "a frame's line is a row in both";
+    QScrollBar& bar = *box().verticalScrollBar();
+    const int page = (view().height() - 4) / rowHeight;
+    auto both = [&](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+        key(k, modifiers);
+        QTest::keyClick(&plain, k, modifiers);
+    };
+    both(Qt::Key_Down, {});
+    both(Qt::Key_Down, {});
+    both(Qt::Key_Right, {});
+    both(Qt::Key_Right, {});
+
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    std::vector<Press> presses(7, {Qt::Key_PageDown, {}});   // to the end and past it
+    presses.insert(presses.end(), 7, {Qt::Key_PageUp, {}});   // back to the start and past it
+    presses.insert(presses.end(), 2, {Qt::Key_PageDown, Qt::ShiftModifier});
+    presses.push_back({Qt::Key_PageUp, Qt::ShiftModifier});
+    presses.push_back({Qt::Key_End, Qt::ControlModifier});
+    presses.insert(presses.end(), 2, {Qt::Key_PageUp, {}});   // from the end
+    int runTop = -1;   // the caret's place on the screen at the first of the page presses in a row
+    for (std::size_t i = 0; i < presses.size(); ++i) {
+        const Press& press = presses[i];
+        const bool paging = press.key == Qt::Key_PageUp || press.key == Qt::Key_PageDown;
+        if (!paging)
+            runTop = -1;
+        else if (runTop < 0)
+            runTop = box().caretRect().top();
+        const int top = bar.value();
+        both(press.key, press.modifiers);
+        EXPECT_EQ(bar.value(), plain.verticalScrollBar()->value()) << i;
+        EXPECT_EQ(boxCaret().column, plainCaret(plain).column) << i;
+        // The text box's top margin scrolls away with its first line: its caret may sit up to a
+        // margin lower on the screen.
+        EXPECT_LT(std::abs(box().caretRect().top() - plain.cursorRect().top()), rowHeight) << i;
+        if (press.modifiers & Qt::ShiftModifier) {
+            EXPECT_EQ(boxAnchor(), plainAnchor(plain)) << i;
+        }
+        if (!paging)
+            continue;
+        if (bar.value() != top) {
+            EXPECT_TRUE(std::abs(bar.value() - top) == page || bar.value() == 0 || bar.value() == bar.maximum()) << i;
+            EXPECT_EQ(box().caretRect().top(), runTop) << i << ": the caret keeps its row on the screen";
+        } else {
+            EXPECT_EQ(boxCaret().line, press.key == Qt::Key_PageUp ? 0 : box().store().lineCount() - 1)
+                << i << ": the view cannot move, the caret goes to the first or last row";
+        }
+    }
+}
+
+TEST_F(StreamEditBoxTest, AClickInTheMarginAboveTheRowsGoesToTheFirstRowInViewAsInATextBox)
+{
+    appendLines(100);
+    ASSERT_TRUE(waitUntil([&] { return caretInView(); }));
+    QPlainTextEdit& plain = twin();
+    box().verticalScrollBar()->setValue(40);
+    plain.verticalScrollBar()->setValue(40);
+    for (const int y : {0, 2, 3}) {
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, QPoint(30, y));
+        QTest::mouseClick(plain.viewport(), Qt::LeftButton, {}, QPoint(30, y));
+        EXPECT_EQ(box().verticalScrollBar()->value(), 40) << y;
+        EXPECT_EQ(boxCaret(), plainCaret(plain)) << y;
+    }
+    QTest::mouseDClick(&view(), Qt::LeftButton, {}, QPoint(30, 1));
+    QTest::mouseDClick(plain.viewport(), Qt::LeftButton, {}, QPoint(30, 1));
+    EXPECT_EQ(box().verticalScrollBar()->value(), 40);
+    EXPECT_EQ(boxSelection(), plainSelection(plain));
+}
+
+TEST_F(StreamEditBoxTest, ThePrimarySelectionFollowsEverySelectionMadeByKeysOrMouseAsInATextBox)
+{
+    QClipboard& clipboard = *QApplication::clipboard();
+    ASSERT_TRUE(clipboard.supportsSelection());
+    box().setText("first line here\r\nsecond line\r\nthird");
+    QPlainTextEdit& plain = twin();
+    struct Selecting {
+        const char* how;
+        std::function<void(QWidget& keys, QWidget& mouse)> act;
+    };
+    const Selecting cases[] = {
+        {"double click", [&](QWidget&, QWidget& mouse) { QTest::mouseDClick(&mouse, Qt::LeftButton, {}, rowPoint(1, 20)); }},
+        {"Shift+Right", [&](QWidget& keys, QWidget& mouse) {
+             QTest::mouseClick(&mouse, Qt::LeftButton, {}, rowPoint(0, 4));
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(&keys, Qt::Key_Right, Qt::ShiftModifier);
+         }},
+        {"Shift+End", [&](QWidget& keys, QWidget&) {
+             QTest::keyClick(&keys, Qt::Key_Home, Qt::ControlModifier);
+             QTest::keyClick(&keys, Qt::Key_End, Qt::ShiftModifier);
+         }},
+        {"Shift+Down", [&](QWidget& keys, QWidget&) {
+             QTest::keyClick(&keys, Qt::Key_Home, Qt::ControlModifier);
+             QTest::keyClick(&keys, Qt::Key_Down, Qt::ShiftModifier);
+         }},
+        {"Ctrl+A", [&](QWidget& keys, QWidget&) { QTest::keyClick(&keys, Qt::Key_A, Qt::ControlModifier); }},
+        {"drag", [&](QWidget&, QWidget& mouse) {
+             QTest::mouseClick(&mouse, Qt::LeftButton, {}, rowPoint(2, 4));   // not within a selection (the text box would drag it)
+             QTest::mousePress(&mouse, Qt::LeftButton, {}, rowPoint(0, 30));
+             QTest::mouseMove(&mouse, rowPoint(1, 40));
+             QTest::mouseRelease(&mouse, Qt::LeftButton, {}, rowPoint(1, 40));
+         }},
+        {"Shift+click", [&](QWidget&, QWidget& mouse) {
+             QTest::mouseClick(&mouse, Qt::LeftButton, {}, rowPoint(0, 4));
+             QTest::mouseClick(&mouse, Qt::LeftButton, Qt::ShiftModifier, rowPoint(2, 20));
+         }},
+        {"triple click", [&](QWidget&, QWidget& mouse) {
+             tripleClick(mouse, rowPoint(1, 20));
+             sendMouse(mouse, QEvent::MouseButtonRelease, rowPoint(1, 20), Qt::NoButton, 40);
+         }},
+    };
+    for (const Selecting& selecting : cases) {
+        clipboard.setText("older", QClipboard::Selection);
+        selecting.act(plain, *plain.viewport());
+        const QString selected = primarySelection();
+        EXPECT_NE(selected, "older") << selecting.how << ": the text box sets it";
+        clipboard.setText("older", QClipboard::Selection);
+        selecting.act(box(), view());
+        EXPECT_EQ(primarySelection(), selected) << selecting.how;
+    }
+
+    // What is offered is the text that was selected: appends after it leave it, and an edit of
+    // it never offers what the edit put there.
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    box().appendText(kFrameLine);
+    EXPECT_EQ(primarySelection(), "first line here");
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(&box(), "typed");
+    const QString afterEdit = primarySelection();
+    EXPECT_TRUE(afterEdit.isEmpty() || afterEdit == "first line here") << afterEdit.toStdString();
+}
+
+TEST_F(StreamEditBoxTest, ATripleClickSelectsTheLineAndItsDragWholeLinesAsInATextBox)
+{
+    box().setText("first line here\r\nsecond line\r\nthird");
+    QPlainTextEdit& plain = twin();
+    auto same = [&](const char* step) {
+        EXPECT_EQ(boxSelection(), plainSelection(plain)) << step;
+        EXPECT_EQ(boxCaret(), plainCaret(plain)) << step;
+    };
+    tripleClick(view(), rowPoint(1, 20));
+    tripleClick(*plain.viewport(), rowPoint(1, 20));
+    EXPECT_EQ(boxSelection(), "second line\n");
+    same("triple click");
+    const std::pair<int, int> drag[] = {{2, 10}, {1, 40}, {0, 10}, {2, 30}, {1, 4}};
+    for (const auto& [row, x] : drag) {
+        sendMouse(view(), QEvent::MouseMove, rowPoint(row, x), Qt::LeftButton, 20);
+        sendMouse(*plain.viewport(), QEvent::MouseMove, rowPoint(row, x), Qt::LeftButton, 20);
+        same("drag");
+    }
+    sendMouse(view(), QEvent::MouseButtonRelease, rowPoint(1, 4), Qt::NoButton, 20);
+    sendMouse(*plain.viewport(), QEvent::MouseButtonRelease, rowPoint(1, 4), Qt::NoButton, 20);
+    same("released");
+
+    tripleClick(view(), rowPoint(2, 10));
+    tripleClick(*plain.viewport(), rowPoint(2, 10));
+    EXPECT_EQ(boxSelection(), "third") << "the last line, to the end";
+    same("the last line");
+    sendMouse(view(), QEvent::MouseMove, rowPoint(0, 30), Qt::LeftButton, 20);
+    sendMouse(*plain.viewport(), QEvent::MouseMove, rowPoint(0, 30), Qt::LeftButton, 20);
+    same("dragged up");
+    sendMouse(view(), QEvent::MouseButtonRelease, rowPoint(0, 30), Qt::NoButton, 20);
+
+    // A third press later than a double click's time after the second is a click of its own.
+    tripleClick(view(), rowPoint(1, 20), QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+    sendMouse(view(), QEvent::MouseButtonRelease, rowPoint(1, 20), Qt::NoButton, 20);
+    EXPECT_EQ(boxSelection(), "");
+}
+
+TEST_F(StreamEditBoxTest, WhatAnInputMethodComposesIsDrawnUnderlinedAtTheCaretAndItsWindowFollowsTheCaret)
+{
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    box().setFocus(Qt::OtherFocusReason);
+    box().setText("first line\r\nsecond line\r\nthird");
+    QPlainTextEdit& plain = twin();
+    // The input method is told where the caret is, to put its window there.
+    QRectF told;   // in the window
+    const QObject listening;
+    QObject::connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, &listening,
+                     [&] { told = QGuiApplication::inputMethod()->cursorRectangle(); });
+    auto toldCaret = [&] {
+        const QRect caret = askedByInputMethod(box(), Qt::ImCursorRectangle).toRect();
+        return QGuiApplication::focusObject() == &box() && told.toRect() == QRect(box().mapTo(&window(), caret.topLeft()), caret.size());
+    };
+    key(Qt::Key_End);
+    EXPECT_TRUE(toldCaret());
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, rowPoint(2, 20));
+    EXPECT_TRUE(toldCaret());
+
+    QTest::mouseDClick(plain.viewport(), Qt::LeftButton, {}, rowPoint(1, 20));   // "second"
+    QTest::mouseDClick(&view(), Qt::LeftButton, {}, rowPoint(1, 20));   // and the box has the focus again
+    QTextCharFormat underlined;
+    underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    const QList<QInputMethodEvent::Attribute> attributes = {{QInputMethodEvent::TextFormat, 0, 5, underlined},
+                                                            {QInputMethodEvent::Cursor, 2, 1, QVariant()}};
+    for (QWidget* target : {static_cast<QWidget*>(&box()), static_cast<QWidget*>(&plain)}) {
+        QInputMethodEvent composing("nihao", attributes);
+        QCoreApplication::sendEvent(target, &composing);
+    }
+    EXPECT_EQ(box().text().replace("\r\n", "\n"), plain.toPlainText()) << "what is composed replaces the selection";
+    const QRect caret = askedByInputMethod(box(), Qt::ImCursorRectangle).toRect();
+    const QRect twinCaret = askedByInputMethod(plain, Qt::ImCursorRectangle).toRect();
+    EXPECT_NEAR(caret.x(), twinCaret.x(), 1) << "the caret within what is composed";
+    EXPECT_NEAR(caret.y(), twinCaret.y(), 1);
+    EXPECT_TRUE(toldCaret());
+
+    // Drawn: the composed text underlined at the caret, the rest of its row after it; compared
+    // with Qt drawing each character at its place (the caret left out).
+    auto drawnComposing = [&](const QString& composed) {
+        const QImage drawn = pictureOf(box());
+        QImage expected = groundLike(box(), drawn);
+        {
+            QPainter painter(&expected);
+            painter.setPen(box().palette().color(QPalette::Text));
+            QFont underlined = boxFont(box());
+            underlined.setUnderline(true);
+            painter.setFont(underlined);
+            const QFontMetricsF metrics(underlined);
+            painter.drawText(QPointF(4, 4 + rowHeight + metrics.ascent()), composed);
+            painter.setFont(boxFont(box()));
+            drawEachCharacter(painter, QPointF(4, 4 + metrics.ascent()), "first line");
+            drawEachCharacter(painter, QPointF(4 + metrics.horizontalAdvance(composed), 4 + rowHeight + metrics.ascent()), " line");
+            drawEachCharacter(painter, QPointF(4, 4 + 2 * rowHeight + metrics.ascent()), "third");
+        }
+        const QRect caret = askedByInputMethod(box(), Qt::ImCursorRectangle).toRect().translated(-view().pos());
+        const PictureDifference difference = differenceOf(drawn, expected, 4 + 3 * rowHeight, caret);
+        return difference.largest <= 16 && difference.pixels < 40;
+    };
+    EXPECT_TRUE(drawnComposing("nihao"));
+    QInputMethodEvent cancelled;
+    QCoreApplication::sendEvent(&box(), &cancelled);
+    EXPECT_TRUE(drawnComposing("")) << "nothing is left of it when the input method stops composing";
+
+    for (QWidget* target : {static_cast<QWidget*>(&box()), static_cast<QWidget*>(&plain)}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("你好"));
+        QCoreApplication::sendEvent(target, &commit);
+    }
+    EXPECT_EQ(box().text().replace("\r\n", "\n"), plain.toPlainText());
+    EXPECT_EQ(boxCaret(), plainCaret(plain));
+    EXPECT_TRUE(toldCaret());
+}
+
+TEST_F(StreamEditBoxTest, TheContextMenuShowsTheKeysOfItsEntriesAsATextBoxDoes)
+{
+    QPlainTextEdit& plain = twin();
+    const std::unique_ptr<QMenu> standard(plain.createStandardContextMenu());
+    const QStringList entries = contextMenuEntries();
+    ASSERT_EQ(entries.size(), standard->actions().size());
+    for (int i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i].section(u'\t', 1), standard->actions()[i]->text().section(u'\t', 1)) << i;
 }
 
 } // namespace

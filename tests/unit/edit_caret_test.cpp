@@ -133,6 +133,31 @@ TEST_F(EditCaretTest, WordsAndDoubleClicks)
     EXPECT_TRUE(caret.selectedText() == u"ef");
 }
 
+TEST_F(EditCaretTest, TripleClicksSelectWholeLinesWithTheirBreaks)
+{
+    caret.type(u"ab\r\ncd\r\nef");   // lines start at 0, 4 and 8; the text ends at 10
+    struct Case {
+        Pos from, to;     // the triple click, and where its drag is
+        Pos anchor, at;   // the selection: from the anchor to the caret
+    };
+    const Case cases[] = {
+        {5, 5, 4, 8},     // the line and its break
+        {9, 9, 8, 10},    // the last line: to the end
+        {0, 0, 0, 4},
+        {5, 4, 4, 8},     // within the clicked line, its start
+        {5, 8, 4, 8},     // and the next one's start
+        {5, 9, 4, 10},    // down: from the clicked line's start to the end of the line below
+        {5, 1, 8, 0},     // up: from the clicked line's end to the start of the line above
+        {9, 2, 10, 0},
+        {5, 99, 4, 10},   // past the text: kept to it
+    };
+    for (const Case& c : cases) {
+        caret.selectLines(c.from, c.to);
+        EXPECT_EQ(caret.anchor(), c.anchor) << c.from << " " << c.to;
+        EXPECT_EQ(caret.position(), c.at) << c.from << " " << c.to;
+    }
+}
+
 TEST_F(EditCaretTest, TheStreamsAppendTakesTheCaretToTheEnd)
 {
     caret.type(u"typed");

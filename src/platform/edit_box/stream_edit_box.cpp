@@ -1,6 +1,7 @@
 #include "platform/edit_box/stream_edit_box.h"
 
 #include "platform/edit_box/row_scroll_bar.h"
+#include "platform/edit_box/selection_offer.h"
 #include "platform/widgets/repaint_pacer.h"
 
 #include <QClipboard>
@@ -68,6 +69,15 @@ bool printable(const QString& text)
 {
     return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
+
+// A context menu entry with its key beside it, as text boxes show them.
+QString menuEntry(const char* text, QKeySequence::StandardKey key)
+{
+    QString entry = QString::fromUtf8(text);
+    if (!QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+        entry += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+    return entry;
+}
 } // namespace
 
 StreamEditBox::StreamEditBox(QWidget* parent)
@@ -98,7 +108,7 @@ void StreamEditBox::setText(const QString& text)
     store_.clear();
     store_.insert(0, utf16(text));
     caret_.reset();
-    changed(0);
+    edited(0);
 }
 
 void StreamEditBox::appendText(std::string_view latin1)
@@ -123,8 +133,10 @@ QRect StreamEditBox::caretRect() const
     const int64_t row = caret_.row();
     if (row >= rowsShown_)
         return {};
-    const int x = kMargin + static_cast<int>(std::lround(double(store_.xIn(row, caret_.position())) / CharWidths::kUnit));
-    return {x, rowTop(row), kCaretWidth, rowHeight_};
+    int64_t x = int64_t(kMargin) * CharWidths::kUnit + store_.xIn(row, caret_.position());
+    if (!preedit_.text().isEmpty())
+        x += std::llround(preedit_.lineAt(0).cursorToX(preeditCaret_) * CharWidths::kUnit);
+    return {static_cast<int>(std::lround(double(x) / CharWidths::kUnit)), rowTop(row), kCaretWidth, rowHeight_};
 }
 
 void StreamEditBox::paintEvent(QPaintEvent* event)
@@ -134,7 +146,7 @@ void StreamEditBox::paintEvent(QPaintEvent* event)
     painter.setFont(textFont_);
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     tiles_.prepare(textFont_, palette().color(group, QPalette::Text), palette().color(group, QPalette::Base), rowHeight_,
-                   ascent_);
+                   ascent_, painter.device()->devicePixelRatio());
     // Nothing is drawn into the margin above the rows (a scroll moves the rows only), and no row
     // the view has not followed yet.
     const int64_t first = std::max(topRow_, rowAtY(area.top()));
@@ -147,9 +159,25 @@ void StreamEditBox::paintEvent(QPaintEvent* event)
     } else {
         fillGround(painter, area);
     }
-    for (int64_t row = first; row <= last; ++row)
-        paintRow(painter, row);
-    if (caretOn_ && hasFocus() && caret_.row() >= topRow_)
+    // Each row's text is taken from the store once: the rows beside it use it too, for the ink
+    // that reaches across.
+    const int64_t shownRows = std::min(store_.rowCount(), rowsShown_);
+    auto textOf = [&](int64_t row) {
+        return row >= 0 && row < shownRows ? store_.text(store_.rowStart(row), store_.rowEnd(row)) : std::u16string();
+    };
+    std::u16string above = tiles_.inkLeavesRows() ? textOf(first - 1) : std::u16string();
+    std::u16string here = first <= last ? textOf(first) : std::u16string();
+    for (int64_t row = first; row <= last; ++row) {
+        std::u16string below = row < last || tiles_.inkLeavesRows() ? textOf(row + 1) : std::u16string();
+        paintRow(painter, row, {above, here, below});
+        above = std::move(here);
+        here = std::move(below);
+    }
+    // What an input method composes, after the rows: its underline may reach into the row below.
+    const int64_t caretRow = caret_.row();
+    if (!preedit_.text().isEmpty() && caretRow >= topRow_ && caretRow < std::min(store_.rowCount(), rowsShown_))
+        paintPreedit(painter, int64_t(kMargin) * CharWidths::kUnit + store_.xIn(caretRow, caret_.position()), rowTop(caretRow));
+    if (caretOn_ && preeditCaretShown_ && hasFocus() && caret_.row() >= topRow_)
         painter.fillRect(caretRect(), palette().color(QPalette::Text));
 }
 
@@ -161,45 +189,84 @@ void StreamEditBox::fillGround(QPainter& painter, const QRect& area) const
         painter.fillRect(QRect(area.left(), y, area.width(), std::min(kFillStrip, area.bottom() - y + 1)), palette().brush(QPalette::Base));
 }
 
-void StreamEditBox::paintRow(QPainter& painter, int64_t row)
+std::array<StreamEditBox::Piece, 4> StreamEditBox::piecesOf(int64_t row) const
 {
-    const int top = rowTop(row);
-    const int baseline = top + ascent_;
     const Pos start = store_.rowStart(row);
     const Pos end = store_.rowEnd(row);
     const Pos selectedFrom = std::clamp(caret_.selectionStart(), start, end);
     const Pos selectedTo = std::clamp(caret_.selectionEnd(), start, end);
-    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    auto xOf = [&](Pos p) { return kMargin + double(store_.xIn(row, p)) / CharWidths::kUnit; };
-    struct Piece {
-        Pos from, to;
-        bool selected;
-    };
-    const Piece pieces[] = {{start, selectedFrom, false}, {selectedFrom, selectedTo, true}, {selectedTo, end, false}};
-    // Unselected Latin-1 text from tiles, into an image of the row; the rest by Qt, on top.
-    bool tiled[3] = {};
-    if (tiles_.usable()) {
-        const QSize size(viewport()->width(), rowHeight_);
-        if (rowImage_.size() != size)
-            rowImage_ = QImage(size, QImage::Format_ARGB32_Premultiplied);   // the window's own format
-        rowImage_.fill(palette().color(group, QPalette::Base));
-        for (int i : {0, 2}) {
-            if (pieces[i].from >= pieces[i].to)
-                continue;
-            const std::u16string text = store_.text(pieces[i].from, pieces[i].to);
-            tiled[i] = std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= 0xFF; });
-            if (tiled[i])
-                tiles_.draw(rowImage_, int64_t(kMargin) * CharWidths::kUnit + store_.xIn(row, pieces[i].from), text, widths_);
-        }
-        painter.drawImage(0, top, rowImage_);
+    const Pos composedAt = composingIn(row) ? caret_.position() : end;
+    Pos cuts[] = {start, selectedFrom, selectedTo, composedAt, end};
+    std::sort(std::begin(cuts), std::end(cuts));
+    std::array<Piece, 4> pieces;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        pieces[i] = {cuts[i], cuts[i + 1], cuts[i] >= selectedFrom && cuts[i + 1] <= selectedTo};
+    return pieces;
+}
+
+bool StreamEditBox::composingIn(int64_t row) const
+{
+    return !preedit_.text().isEmpty() && caret_.row() == row;
+}
+
+int64_t StreamEditBox::xOf(int64_t row, Pos p) const
+{
+    // What an input method composes stands at the caret; the rest of the row moves right.
+    const int64_t x = int64_t(kMargin) * CharWidths::kUnit + store_.xIn(row, p);
+    return composingIn(row) && p >= caret_.position() ? x + preeditWidth() : x;
+}
+
+std::array<bool, 4> StreamEditBox::tileRow(int64_t textRow, const std::array<Piece, 4>& pieces, std::u16string_view text,
+                                           int rowsDown)
+{
+    std::array<bool, 4> tiled{};
+    const Pos start = pieces[0].from;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].from >= pieces[i].to || pieces[i].selected)
+            continue;
+        const std::u16string_view piece = text.substr(static_cast<std::size_t>(pieces[i].from - start),
+                                                      static_cast<std::size_t>(pieces[i].to - pieces[i].from));
+        tiled[i] = std::all_of(piece.begin(), piece.end(), [](char16_t c) { return c <= 0xFF; });
+        if (tiled[i])
+            tiles_.draw(rowImage_, xOf(textRow, pieces[i].from), piece, widths_, rowsDown);
     }
-    for (int i = 0; i < 3; ++i) {
+    return tiled;
+}
+
+void StreamEditBox::paintRow(QPainter& painter, int64_t row, const RowTexts& texts)
+{
+    const int top = rowTop(row);
+    const int baseline = top + ascent_;
+    const Pos end = store_.rowEnd(row);
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    auto px = [](int64_t x) { return double(x) / CharWidths::kUnit; };
+    const std::array<Piece, 4> pieces = piecesOf(row);
+    // Unselected Latin-1 text from tiles, into an image of the row; the rest by Qt, on top.
+    std::array<bool, 4> tiled{};
+    if (tiles_.usable()) {
+        const qreal ratio = painter.device()->devicePixelRatio();   // a whole number when tiles are usable
+        const QSize size(static_cast<int>(viewport()->width() * ratio), static_cast<int>(rowHeight_ * ratio));
+        if (rowImage_.size() != size || rowImage_.devicePixelRatio() != ratio) {
+            rowImage_ = QImage(size, QImage::Format_ARGB32_Premultiplied);   // the window's own format
+            rowImage_.setDevicePixelRatio(ratio);
+        }
+        rowImage_.fill(palette().color(group, QPalette::Base));
+        tiled = tileRow(row, pieces, texts.here, 0);
+        if (tiles_.inkLeavesRows()) {
+            if (tiles_.inkLeavesRow(texts.above))
+                tileRow(row - 1, piecesOf(row - 1), texts.above, -1);
+            if (tiles_.inkLeavesRow(texts.below))
+                tileRow(row + 1, piecesOf(row + 1), texts.below, 1);
+        }
+        painter.drawImage(QPoint(0, top), rowImage_);
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         if (piece.from >= piece.to || tiled[i])
             continue;
-        const double x = xOf(piece.from);
+        const double x = px(xOf(row, piece.from));
         if (piece.selected) {
-            painter.fillRect(QRectF(x, top, xOf(piece.to) - x, rowHeight_), palette().brush(group, QPalette::Highlight));
+            painter.fillRect(QRectF(x, top, px(xOf(row, piece.to)) - x, rowHeight_), palette().brush(group, QPalette::Highlight));
             painter.setPen(palette().color(group, QPalette::HighlightedText));
         } else {
             painter.setPen(palette().color(group, QPalette::Text));
@@ -208,9 +275,23 @@ void StreamEditBox::paintRow(QPainter& painter, int64_t row)
     }
     // A selected line break shows as a blank's width of selection after the row's text.
     if (caret_.selectionStart() <= end && caret_.selectionEnd() > end && store_.at(end) == u'\r') {
-        painter.fillRect(QRectF(xOf(end), top, double(widths_.of(U' ')) / CharWidths::kUnit, rowHeight_),
-                         palette().brush(group, QPalette::Highlight));
+        painter.fillRect(QRectF(px(xOf(row, end)), top, px(widths_.of(U' ')), rowHeight_), palette().brush(group, QPalette::Highlight));
     }
+}
+
+void StreamEditBox::paintPreedit(QPainter& painter, int64_t x, int top)
+{
+    // Drawn by Qt's text layout with the input method's formats (its underline, its highlight),
+    // as text boxes draw it.
+    painter.setPen(palette().color(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Text));
+    preedit_.draw(&painter, QPointF(double(x) / CharWidths::kUnit, top + ascent_ - preedit_.lineAt(0).ascent()));
+}
+
+int64_t StreamEditBox::preeditWidth() const
+{
+    if (preedit_.text().isEmpty())
+        return 0;
+    return std::llround(preedit_.lineAt(0).horizontalAdvance() * CharWidths::kUnit);
 }
 
 QString StreamEditBox::shownText(Pos from, Pos to) const
@@ -296,10 +377,36 @@ bool StreamEditBox::keyMovesCaret(QKeyEvent* event)
                                      [&](const KeyMove& k) { return event->matches(k.key); });
     if (found == std::end(kKeyMoves))
         return false;
+    if (found->move == CaretMove::PageUp || found->move == CaretMove::PageDown) {
+        movePage(found->move, found->select);
+        return true;
+    }
     const Pos before = caret_.selectionStart();
-    caret_.move(found->move, found->select, rowsInView());
-    changed(std::min(before, caret_.selectionStart()));
+    caret_.move(found->move, found->select);
+    selected(std::min(before, caret_.selectionStart()));
     return true;
+}
+
+void StreamEditBox::movePage(CaretMove how, bool select)
+{
+    sync();   // the view up to the store: a page counts the rows there are
+    const int64_t page = rowsInView();
+    const int64_t lastTop = std::max<int64_t>(store_.rowCount() - page, 0);
+    const int64_t row = caret_.row();
+    // As any move, it starts from a view that shows the caret.
+    const int64_t top = std::min(std::clamp(topRow_, row - page + 1, row), lastTop);
+    if (caret_.position() != pagedCaret_ || caret_.anchor() != pagedAnchor_)
+        pageRow_ = row - top;
+    const bool down = how == CaretMove::PageDown;
+    const int64_t newTop = std::clamp(top + (down ? page : -page), int64_t(0), lastTop);
+    int64_t target = newTop != top ? newTop + pageRow_ : (down ? store_.rowCount() - 1 : 0);
+    target = down ? std::max(target, row) : std::min(target, row);   // never against the key
+    const Pos before = caret_.selectionStart();
+    bar_->setValue(static_cast<int>(newTop));
+    caret_.move(how, select, std::abs(target - row));
+    pagedCaret_ = caret_.position();
+    pagedAnchor_ = caret_.anchor();
+    selected(std::min(before, caret_.selectionStart()));
 }
 
 bool StreamEditBox::keyEdits(QKeyEvent* event)
@@ -340,7 +447,7 @@ bool StreamEditBox::keyEdits(QKeyEvent* event)
     } else {
         return false;
     }
-    changed(from);
+    edited(from);
     return true;
 }
 
@@ -354,8 +461,44 @@ bool StreamEditBox::isRedo(const QKeyEvent* event)
 
 void StreamEditBox::inputMethodEvent(QInputMethodEvent* event)
 {
+    const QString& composed = event->preeditString();
+    Pos from = caret_.selectionStart();
+    bool edit = true;
     if (!event->commitString().isEmpty())
-        changed(caret_.type(utf16(event->commitString())));
+        from = caret_.type(utf16(event->commitString()));
+    else if (!composed.isEmpty() && caret_.hasSelection())
+        from = caret_.eraseSelection();   // what is composed replaces the selection, as typing does
+    else
+        edit = false;
+
+    // The input method's formats and caret, kept to the composed text.
+    const int length = static_cast<int>(composed.size());
+    QList<QTextLayout::FormatRange> formats;
+    preeditCaret_ = length;
+    preeditCaretShown_ = true;
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            preeditCaret_ = std::clamp(attribute.start, 0, length);
+            preeditCaretShown_ = attribute.length != 0;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const int start = std::clamp(attribute.start, 0, length);
+            const int count = std::clamp(attribute.length, 0, length - start);
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (count > 0 && format.isValid())
+                formats.append({start, count, format});
+        }
+    }
+    preedit_.clearLayout();
+    preedit_.setText(composed);
+    preedit_.setFont(textFont_);
+    preedit_.setFormats(formats);
+    preedit_.beginLayout();
+    preedit_.createLine();
+    preedit_.endLayout();
+    if (edit)
+        edited(from);
+    else
+        changed(from);
     event->accept();
 }
 
@@ -373,11 +516,20 @@ void StreamEditBox::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     const Pos before = caret_.selectionStart();
+    const int64_t row = std::min(rowAtPointer(point.y()), store_.rowCount() - 1);
     if (event->button() == Qt::LeftButton) {
-        caret_.placeAt(rowAtY(point.y()), xAt(point.x()), event->modifiers() & Qt::ShiftModifier);
+        draggingLines_ = isTripleClick(event);
+        doubleClicked_ = false;
+        if (draggingLines_) {
+            lineClicked_ = store_.stopAt(row, xAt(point.x()));
+            caret_.selectLines(lineClicked_, lineClicked_);
+        } else {
+            caret_.placeAt(row, xAt(point.x()), event->modifiers() & Qt::ShiftModifier);
+        }
         dragging_ = true;
         dragPoint_ = point;
-        changed(std::min(before, caret_.selectionStart()));
+        // Lines end where the next one starts, which may be below the view: the view stays.
+        selected(std::min(before, caret_.selectionStart()), draggingLines_ ? Follow::KeepView : Follow::Now);
         return;
     }
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -385,12 +537,21 @@ void StreamEditBox::mousePressEvent(QMouseEvent* event)
         // The X11 way: the primary selection goes in where the middle button was pressed.
         const QString text = clipboard->text(QClipboard::Selection);
         if (!text.isEmpty()) {
-            caret_.placeAt(rowAtY(point.y()), xAt(point.x()), false);
-            changed(std::min(before, caret_.type(utf16(text), EditKind::Single)));
+            caret_.placeAt(row, xAt(point.x()), false);
+            edited(std::min(before, caret_.type(utf16(text), EditKind::Single)));
             return;
         }
     }
     QAbstractScrollArea::mousePressEvent(event);
+}
+
+bool StreamEditBox::isTripleClick(const QMouseEvent* event) const
+{
+    // Timed by the events' own times, as the double click before it was.
+    const QStyleHints& hints = *QGuiApplication::styleHints();
+    return doubleClicked_ && event->timestamp() >= doubleClickTime_
+        && event->timestamp() - doubleClickTime_ < static_cast<quint64>(hints.mouseDoubleClickInterval())
+        && (event->position().toPoint() - doubleClickPoint_).manhattanLength() < hints.startDragDistance();
 }
 
 void StreamEditBox::mouseMoveEvent(QMouseEvent* event)
@@ -408,18 +569,20 @@ void StreamEditBox::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     dragging_ = false;
+    draggingLines_ = false;
     dragScrollTimer_.stop();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (caret_.hasSelection() && clipboard->supportsSelection())
-        clipboard->setText(QString::fromStdU16String(caret_.selectedText()), QClipboard::Selection);
 }
 
 void StreamEditBox::dragTo(QPoint point)
 {
     const int64_t lastInView = std::max(topRow_, std::min(topRow_ + rowsInView(), store_.rowCount()) - 1);
+    const int64_t row = std::clamp(rowAtY(point.y()), topRow_, lastInView);
     const Pos before = caret_.selectionStart();
-    caret_.placeAt(std::clamp(rowAtY(point.y()), topRow_, lastInView), xAt(point.x()), true);
-    changed(std::min(before, caret_.selectionStart()));
+    if (draggingLines_)
+        caret_.selectLines(lineClicked_, store_.stopAt(row, xAt(point.x())));
+    else
+        caret_.placeAt(row, xAt(point.x()), true);
+    selected(std::min(before, caret_.selectionStart()), draggingLines_ ? Follow::KeepView : Follow::Now);
     if (dragDistance() != 0) {
         if (!dragScrollTimer_.isActive())
             dragScrollTimer_.start(kDragScrollInterval, this);
@@ -453,32 +616,37 @@ void StreamEditBox::mouseDoubleClickEvent(QMouseEvent* event)
         QAbstractScrollArea::mouseDoubleClickEvent(event);
         return;
     }
+    const QPoint point = event->position().toPoint();
+    doubleClicked_ = true;
+    doubleClickTime_ = event->timestamp();
+    doubleClickPoint_ = point;
     const Pos before = caret_.selectionStart();
-    const int64_t row = std::clamp<int64_t>(rowAtY(event->position().toPoint().y()), 0, store_.rowCount() - 1);
-    caret_.selectWordAt(store_.stopAt(row, xAt(event->position().toPoint().x())));
-    changed(std::min(before, caret_.selectionStart()));
+    const int64_t row = std::min(rowAtPointer(point.y()), store_.rowCount() - 1);
+    caret_.selectWordAt(store_.stopAt(row, xAt(point.x())));
+    selected(std::min(before, caret_.selectionStart()));
 }
 
 void StreamEditBox::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    const bool selected = caret_.hasSelection();
-    menu.addAction(QStringLiteral("撤销(&U)"), this, [this] { takeHistoryStep(&EditCaret::undo); })
+    const bool hasSelection = caret_.hasSelection();
+    menu.addAction(menuEntry("撤销(&U)", QKeySequence::Undo), this, [this] { takeHistoryStep(&EditCaret::undo); })
         ->setEnabled(caret_.canUndo());
-    menu.addAction(QStringLiteral("重做(&R)"), this, [this] { takeHistoryStep(&EditCaret::redo); })
+    menu.addAction(menuEntry("重做(&R)", QKeySequence::Redo), this, [this] { takeHistoryStep(&EditCaret::redo); })
         ->setEnabled(caret_.canRedo());
     menu.addSeparator();
-    menu.addAction(QStringLiteral("剪切(&T)"), this, [this] {
+    menu.addAction(menuEntry("剪切(&T)", QKeySequence::Cut), this, [this] {
         copy();
-        changed(caret_.eraseSelection());
-    })->setEnabled(selected);
-    menu.addAction(QStringLiteral("复制(&C)"), this, [this] { copy(); })->setEnabled(selected);
-    menu.addAction(QStringLiteral("粘贴(&P)"), this, [this] { paste(); })
+        edited(caret_.eraseSelection());
+    })->setEnabled(hasSelection);
+    menu.addAction(menuEntry("复制(&C)", QKeySequence::Copy), this, [this] { copy(); })->setEnabled(hasSelection);
+    menu.addAction(menuEntry("粘贴(&P)", QKeySequence::Paste), this, [this] { paste(); })
         ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-    menu.addAction(QStringLiteral("删除(&D)"), this, [this] { changed(caret_.eraseSelection()); })
-        ->setEnabled(selected);
+    // No key beside it, as in text boxes: the Delete key erases a character where nothing is selected.
+    menu.addAction(QStringLiteral("删除(&D)"), this, [this] { edited(caret_.eraseSelection()); })
+        ->setEnabled(hasSelection);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("全选(&A)"), this, [this] { selectAll(); })->setEnabled(store_.size() > 0);
+    menu.addAction(menuEntry("全选(&A)", QKeySequence::SelectAll), this, [this] { selectAll(); })->setEnabled(store_.size() > 0);
     menu.exec(event->globalPos());
 }
 
@@ -508,6 +676,7 @@ void StreamEditBox::scrollContentsBy(int, int dy)
         viewport()->scroll(0, static_cast<int>(pixels), rows);
     else
         viewport()->update();
+    reportCaret();
 }
 
 void StreamEditBox::applyFont()
@@ -554,6 +723,11 @@ int64_t StreamEditBox::rowAtY(int y) const
     return topRow_ + static_cast<int64_t>(std::floor(double(y - kMargin) / rowHeight_));
 }
 
+int64_t StreamEditBox::rowAtPointer(int y) const
+{
+    return std::max(rowAtY(y), topRow_);
+}
+
 int64_t StreamEditBox::xAt(int x) const
 {
     return int64_t(x - kMargin) * CharWidths::kUnit;
@@ -579,6 +753,35 @@ void StreamEditBox::changed(Pos from, Follow follow)
         syncTimer_.start(static_cast<int>(kWindowRepaintInterval.count() - since), Qt::PreciseTimer, this);
 }
 
+void StreamEditBox::edited(Pos from)
+{
+    ++edits_;
+    changed(from);
+}
+
+void StreamEditBox::selected(Pos from, Follow follow)
+{
+    changed(from, follow);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!caret_.hasSelection() || !clipboard->supportsSelection())
+        return;
+    offeredFrom_ = caret_.selectionStart();
+    offeredTo_ = caret_.selectionEnd();
+    offeredEdits_ = edits_;
+    if (offer_ == nullptr) {   // the first selection, or another one was made elsewhere since
+        offer_ = new SelectionOffer([box = QPointer<const StreamEditBox>(this)] { return box ? box->offeredText() : QString(); });
+        clipboard->setMimeData(offer_, QClipboard::Selection);
+    }
+}
+
+QString StreamEditBox::offeredText() const
+{
+    // After an edit the selected text may be changed or elsewhere: nothing is offered then.
+    if (offeredEdits_ != edits_)
+        return {};
+    return QString::fromStdU16String(store_.text(offeredFrom_, offeredTo_));
+}
+
 void StreamEditBox::sync()
 {
     syncTimer_.stop();
@@ -602,6 +805,7 @@ void StreamEditBox::sync()
             viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
         dirtyFrom_ = -1;
     }
+    reportCaret();
 }
 
 void StreamEditBox::copy() const
@@ -614,7 +818,7 @@ void StreamEditBox::paste()
 {
     const QString text = QGuiApplication::clipboard()->text();
     if (!text.isEmpty())
-        changed(caret_.type(utf16(text), EditKind::Single));
+        edited(caret_.type(utf16(text), EditKind::Single));
 }
 
 void StreamEditBox::takeHistoryStep(Pos (EditCaret::*step)())
@@ -622,14 +826,14 @@ void StreamEditBox::takeHistoryStep(Pos (EditCaret::*step)())
     const Pos before = caret_.selectionStart();
     const Pos from = (caret_.*step)();
     if (from >= 0)
-        changed(std::min(before, from));
+        edited(std::min(before, from));
 }
 
 void StreamEditBox::selectAll()
 {
     // As a text box: everything selected, the view left where it is.
     caret_.selectAll();
-    changed(0, Follow::KeepView);
+    selected(0, Follow::KeepView);
 }
 
 void StreamEditBox::restartBlink()
@@ -646,4 +850,13 @@ void StreamEditBox::restartBlink()
 void StreamEditBox::updateCaret()
 {
     viewport()->update(caretRect());
+}
+
+void StreamEditBox::reportCaret()
+{
+    const QRect caret = caretRect();
+    if (caret == reportedCaret_)
+        return;
+    reportedCaret_ = caret;
+    updateMicroFocus(Qt::ImCursorRectangle);
 }

@@ -47,7 +47,7 @@ void EditCaret::move(CaretMove how, bool select, int64_t pageRows)
         const int64_t from = row();
         if (goalX_ < 0)
             goalX_ = store_.xIn(from, position_);
-        const int64_t step = how == CaretMove::RowUp || how == CaretMove::RowDown ? 1 : std::max<int64_t>(pageRows, 1);
+        const int64_t step = how == CaretMove::RowUp || how == CaretMove::RowDown ? 1 : std::max<int64_t>(pageRows, 0);
         const bool up = how == CaretMove::RowUp || how == CaretMove::PageUp;
         const int64_t goal = goalX_;
         placeAt(from + (up ? -step : step), goal, select);
@@ -112,6 +112,22 @@ void EditCaret::selectWordAt(Pos p)
         ++end;
     anchor_ = start;
     set(end, true);
+}
+
+void EditCaret::selectLines(Pos from, Pos p)
+{
+    from = std::clamp<Pos>(from, 0, store_.size());
+    p = std::clamp<Pos>(p, 0, store_.size());
+    const int64_t line = store_.lineOf(from);
+    const Pos start = store_.lineStart(line);
+    const Pos end = lineEnd(line);
+    if (p < start) {
+        anchor_ = end;
+        set(store_.lineStart(store_.lineOf(p)), true);
+        return;
+    }
+    anchor_ = start;
+    set(p <= end ? end : lineEnd(store_.lineOf(p)), true);
 }
 
 EditCaret::Pos EditCaret::type(std::u16string_view text, EditKind kind)
@@ -209,6 +225,11 @@ EditCaret::Pos EditCaret::wordStop(Pos from, bool forward) const
     while (p > 0 && !isBlankOrBreak(store_.at(p - 1)))
         --p;
     return p;
+}
+
+EditCaret::Pos EditCaret::lineEnd(int64_t line) const
+{
+    return line + 1 < store_.lineCount() ? store_.lineStart(line + 1) : store_.size();
 }
 
 void EditCaret::set(Pos p, bool select, bool endOfRow)

@@ -23,6 +23,7 @@ public:
     explicit EditCaret(TextStore& store) : store_(store) {}
 
     Pos position() const { return position_; }
+    Pos anchor() const { return anchor_; }
     bool hasSelection() const { return anchor_ != position_; }
     Pos selectionStart() const { return std::min(anchor_, position_); }
     Pos selectionEnd() const { return std::max(anchor_, position_); }
@@ -31,7 +32,7 @@ public:
     // cut from the row's end shows at the end of that row, not at the start of the next.
     int64_t row() const;
 
-    // `select` keeps the anchor (Shift); a page is `pageRows` rows.
+    // `select` keeps the anchor (Shift); a page is `pageRows` rows (0 keeps the caret's row).
     void move(CaretMove how, bool select, int64_t pageRows = 1);
     // The stop of the row nearest to x (a click, a drag).
     void placeAt(int64_t row, int64_t x, bool select);
@@ -40,6 +41,9 @@ public:
     void selectAll();
     // The run of blanks or of other characters around p, within its line (a double click).
     void selectWordAt(Pos p);
+    // Whole lines, each with its line break: from the line at `from` to the line at p, the caret
+    // at p's end of them (a triple click is selectLines(p, p); its drag keeps `from`).
+    void selectLines(Pos from, Pos p);
 
     // Edits, each recorded for undo. Each returns the first position whose text changed.
     // Replaces the selection; typing goes on in the step of the typing before it, a paste or an
@@ -63,6 +67,8 @@ public:
 
 private:
     Pos wordStop(Pos from, bool forward) const;
+    // Where the line ends, its line break included.
+    Pos lineEnd(int64_t line) const;
     // The one way the user's edits change the text: [from, to) (stops) becomes the text.
     Pos replace(Pos from, Pos to, std::u16string_view text, EditKind kind);
     void set(Pos p, bool select, bool endOfRow = false);
