@@ -1,6 +1,5 @@
 #include "link/module_link.h"
 
-#include "platform/edit_box/stream_edit_box.h"
 #include "platform/serial/serial_port.h"
 #include "platform/widgets/handler_registry.h"
 #include "platform/widgets/repaint_pacer.h"
@@ -34,27 +33,20 @@ ModuleLink::ModuleLink(QWidget& window, RepaintPacer& pacer, DialogService& dial
       eulerSource_(findUnit<QRadioButton>(window, "单选框欧拉角")),
       quaternionSource_(findUnit<QRadioButton>(window, "单选框四元数")),
       txLabel_(findUnit<QLabel>(window, "标签11")),
-      hexViewButton_(findUnit<QPushButton>(window, "按钮2")),
-      hexBox_(findUnit<StreamEditBox>(window, "编辑框十六进制")),
-      road_(curves, attitude, hex_),
-      hexSink_(std::make_unique<QObject>())
+      hexPage_(window),
+      road_(curves, attitude, hexPage_.capture())
 {
     for (std::size_t i = 0; i < kReadoutLabelCount; ++i)
         readoutLabels_[i] = &findUnit<QLabel>(window, unitName(static_cast<ReadoutLabel>(i)));
     pacer_.addPacedChange([this] {
         showLabelUpdates();
         road_.wakeCurveThread();
-        pickUpHexText();
+        hexPage_.pickUpHexText();
     });
     // Not a unit event of the layout: the serial unit reports a vanished device by itself.
-    QObject::connect(&serial_, &SerialPort::lineLost, hexSink_.get(), [this] { onLineLost(); });
-    QObject::connect(&serial_, &SerialPort::bytesHandedOver, hexSink_.get(),
+    QObject::connect(&serial_, &SerialPort::lineLost, &lineEvents_, [this] { onLineLost(); });
+    QObject::connect(&serial_, &SerialPort::bytesHandedOver, &lineEvents_,
                      [this](qint64 count) { onBytesHandedOver(count); });
-}
-
-ModuleLink::~ModuleLink()
-{
-    endHexViewThread();
 }
 
 void ModuleLink::registerHandlers(HandlerRegistry& registry)
@@ -74,8 +66,7 @@ void ModuleLink::registerHandlers(HandlerRegistry& registry)
     registry.add("on100HzToggled", [this] { pairOpposite("选择框2", "选择框3"); });
     registry.add("on50HzToggled", [this] { pairOpposite("选择框3", "选择框2"); });
     registry.add("onClearCountersClicked", [this] { onClearCountersClicked(); });
-    registry.add("onHexViewButtonClicked", [this] { onHexViewButtonClicked(); });
-    registry.add("onClearHexViewClicked", [this] { onClearHexViewClicked(); });
+    hexPage_.registerHandlers(registry);
 }
 
 void ModuleLink::setStatusText(const QString& text)

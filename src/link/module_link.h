@@ -1,8 +1,7 @@
 #pragma once
-// Subsystem 2: the serial line to the module, commands, receive road, readouts, hex data page.
-// Everything runs on the window thread except the hex-view loop, which only takes text and
-// posts it to the window thread.
-#include "link/hex_capture.h"
+// Subsystem 2: the serial line to the module, commands, receive road, readouts, and the hex
+// data page (a HexPage of its own). All of it runs on the window thread but the hex page's thread.
+#include "link/hex_page.h"
 #include "link/readout_labels.h"
 #include "link/receive_road.h"
 #include "link/shared_records.h"
@@ -11,16 +10,8 @@
 #include <QString>
 #include <QTimer>
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <span>
-#include <string>
-#include <string_view>
-#include <thread>
 
 class QWidget;
 class QLabel;
@@ -31,7 +22,6 @@ class QComboBox;
 class QCheckBox;
 class QRadioButton;
 class QFrame;
-class StreamEditBox;
 class SerialPort;
 class StatusBar;
 class RepaintPacer;
@@ -40,7 +30,6 @@ class ModuleLink {
 public:
     ModuleLink(QWidget& window, RepaintPacer& pacer, DialogService& dialogs, uint16_t& recordOptions,
                CurveShared& curves, AttitudeShared& attitude);
-    ~ModuleLink();
     ModuleLink(const ModuleLink&) = delete;
     ModuleLink& operator=(const ModuleLink&) = delete;
 
@@ -48,7 +37,7 @@ public:
     const LinkFlags& flags() const { return flags_; }
 
     // Teardown: stops and joins the hex-view thread, if one runs.
-    void endHexViewThread();
+    void endHexViewThread() { hexPage_.endHexViewThread(); }
 
     int32_t bytesSent() const { return bytesSent_; }
     const ReceiveRoad& receiveRoad() const { return road_; }
@@ -84,23 +73,6 @@ private:
     // The clicked box's partner takes the opposite state (no event fires for it).
     void pairOpposite(const char* clicked, const char* partner);
 
-    // Hex data page.
-    void onHexViewButtonClicked();
-    void onClearHexViewClicked();
-    void runHexViewLoop();
-    // Hex-view thread: adds taken text to the handover.
-    void handOverHexText(std::string& text, std::chrono::steady_clock::time_point now);
-    // Hex-view thread: asks the window thread to pick the handover up, unless it is on it.
-    void postHexPickUp();
-    // Window thread, at each repaint: appends what the hex-view thread handed over.
-    void pickUpHexText();
-    void appendHandedOver();
-    void appendHexSlices(std::shared_ptr<const std::string> text, std::size_t from);
-    void finishHexAppend();
-    // When the handover that waits for the window thread got its text; none when it is empty.
-    std::optional<std::chrono::steady_clock::time_point> hexHandoverWaitingSince();
-    void appendHexText(std::string_view text);
-
     void setStatusText(const QString& text);
     void showTxCount();
 
@@ -126,25 +98,14 @@ private:
     QRadioButton& eulerSource_;
     QRadioButton& quaternionSource_;
     QLabel& txLabel_;
-    QPushButton& hexViewButton_;
-    StreamEditBox& hexBox_;
     std::array<QLabel*, kReadoutLabelCount> readoutLabels_{};
 
-    HexCapture hex_;
+    HexPage hexPage_;
     ReceiveRoad road_;
     int32_t bytesSent_ = 0;
     // An auto-send tick whose message box is still open: ticks falling due meanwhile are dropped.
     bool autoSendTickRunning_ = false;
 
-    std::thread hexViewThread_;
-    // Text taken by the hex-view thread for the window thread, which picks it up with its
-    // repaints; the thread posts only for text left waiting (the line fell silent).
-    std::mutex hexHandoverLock_;
-    std::string hexHandover_;                                // guarded by hexHandoverLock_
-    std::chrono::steady_clock::time_point hexHandedOverAt_;  // guarded: when hexHandover_ got its text
-    // Set while the window thread appends handed-over text or a pick-up is posted to it: posts
-    // never pile up, and slices of one text are never overtaken by the next.
-    std::atomic<bool> hexAppendPending_{false};
-    // Receiver of the hex-view thread's posts, living on the window thread.
-    std::unique_ptr<QObject> hexSink_;
+    // Receiver of the serial unit's own signals, living on the window thread.
+    QObject lineEvents_;
 };

@@ -1,12 +1,9 @@
-// The hex data page: 按钮2 starts and stops the hex-view thread, 按钮13 empties the box.
-// The thread only moves text out of hexPending and hands it over; the window thread appends it.
-// The thread takes every 10 ms but hands what it took over at the window's repaint pace, and
-// the window thread picks it up with its repaints, which the line's bytes bring anyway: a wake-up
-// of its own would cost as much as the append. Only text left waiting (the line fell silent
-// before the thread took its last bytes) is posted.
-#include "link/module_link.h"
+#include "link/hex_page.h"
+
 #include "platform/edit_box/stream_edit_box.h"
+#include "platform/widgets/handler_registry.h"
 #include "platform/widgets/repaint_pacer.h"
+#include "platform/widgets/units.h"
 
 #include <QMetaObject>
 #include <QPushButton>
@@ -22,7 +19,24 @@ constexpr std::size_t kHexAppendSlice = 64 * 1024;
 constexpr auto kHexLeftWaiting = 2 * kWindowRepaintInterval;
 } // namespace
 
-void ModuleLink::onHexViewButtonClicked()
+HexPage::HexPage(QWidget& window)
+    : hexViewButton_(findUnit<QPushButton>(window, "按钮2")),
+      hexBox_(findUnit<StreamEditBox>(window, "编辑框十六进制"))
+{
+}
+
+HexPage::~HexPage()
+{
+    endHexViewThread();
+}
+
+void HexPage::registerHandlers(HandlerRegistry& registry)
+{
+    registry.add("onHexViewButtonClicked", [this] { onHexViewButtonClicked(); });
+    registry.add("onClearHexViewClicked", [this] { onClearHexViewClicked(); });
+}
+
+void HexPage::onHexViewButtonClicked()
 {
     if (hexViewButton_.text() != QStringLiteral("显示")) {
         {
@@ -45,7 +59,7 @@ void ModuleLink::onHexViewButtonClicked()
     }
 }
 
-void ModuleLink::runHexViewLoop()
+void HexPage::runHexViewLoop()
 {
     std::string taken;
     std::string collected;
@@ -71,7 +85,7 @@ void ModuleLink::runHexViewLoop()
     postHexPickUp();
 }
 
-void ModuleLink::handOverHexText(std::string& text, std::chrono::steady_clock::time_point now)
+void HexPage::handOverHexText(std::string& text, std::chrono::steady_clock::time_point now)
 {
     if (text.empty())
         return;
@@ -87,19 +101,19 @@ void ModuleLink::handOverHexText(std::string& text, std::chrono::steady_clock::t
     text.clear();
 }
 
-void ModuleLink::postHexPickUp()
+void HexPage::postHexPickUp()
 {
     if (!hexAppendPending_.exchange(true))
-        QMetaObject::invokeMethod(hexSink_.get(), [this] { appendHandedOver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&hexSink_, [this] { appendHandedOver(); }, Qt::QueuedConnection);
 }
 
-void ModuleLink::pickUpHexText()
+void HexPage::pickUpHexText()
 {
     if (!hexAppendPending_.exchange(true))
         appendHandedOver();
 }
 
-void ModuleLink::appendHandedOver()
+void HexPage::appendHandedOver()
 {
     std::string text;
     {
@@ -115,21 +129,21 @@ void ModuleLink::appendHandedOver()
 
 // A large handover (the window was busy) is appended a slice per event, so that timers and the
 // serial line get their turn in between.
-void ModuleLink::appendHexSlices(std::shared_ptr<const std::string> text, std::size_t from)
+void HexPage::appendHexSlices(std::shared_ptr<const std::string> text, std::size_t from)
 {
     std::size_t end = std::min(text->size(), from + kHexAppendSlice);
     if (end < text->size() && (*text)[end - 1] == '\r')
         ++end;   // keep a line break whole
     appendHexText(std::string_view(*text).substr(from, end - from));
     if (end < text->size()) {
-        QMetaObject::invokeMethod(hexSink_.get(), [this, text = std::move(text), end] { appendHexSlices(text, end); },
+        QMetaObject::invokeMethod(&hexSink_, [this, text = std::move(text), end] { appendHexSlices(text, end); },
                                   Qt::QueuedConnection);
         return;
     }
     finishHexAppend();
 }
 
-void ModuleLink::finishHexAppend()
+void HexPage::finishHexAppend()
 {
     hexAppendPending_ = false;
     // Handed over while this append ran, by a thread that saw it running and did not post.
@@ -137,7 +151,7 @@ void ModuleLink::finishHexAppend()
         pickUpHexText();
 }
 
-std::optional<std::chrono::steady_clock::time_point> ModuleLink::hexHandoverWaitingSince()
+std::optional<std::chrono::steady_clock::time_point> HexPage::hexHandoverWaitingSince()
 {
     std::lock_guard lock(hexHandoverLock_);
     if (hexHandover_.empty())
@@ -145,17 +159,17 @@ std::optional<std::chrono::steady_clock::time_point> ModuleLink::hexHandoverWait
     return hexHandedOverAt_;
 }
 
-void ModuleLink::appendHexText(std::string_view text)
+void HexPage::appendHexText(std::string_view text)
 {
     hexBox_.appendText(text);
 }
 
-void ModuleLink::onClearHexViewClicked()
+void HexPage::onClearHexViewClicked()
 {
     hexBox_.setText(QString());
 }
 
-void ModuleLink::endHexViewThread()
+void HexPage::endHexViewThread()
 {
     hex_.hexViewRunning = false;
     if (hexViewThread_.joinable())
