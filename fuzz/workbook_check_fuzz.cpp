@@ -16,11 +16,11 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -197,19 +197,11 @@ std::string zipped(const std::vector<Part>& parts)
     return zip;
 }
 
+// The workbook as a file in memory, named by its descriptor, so that no disk is waited for.
 class ScratchFile {
 public:
-    ScratchFile()
-    {
-        char name[] = "/tmp/workbook_check_fuzz.XXXXXX";
-        fd_ = mkstemp(name);
-        path_ = name;
-    }
-    ~ScratchFile()
-    {
-        close(fd_);
-        unlink(path_.c_str());
-    }
+    ScratchFile() : fd_(memfd_create("workbook.xlsx", MFD_CLOEXEC)), path_("/proc/self/fd/" + std::to_string(fd_)) {}
+    ~ScratchFile() { close(fd_); }
     bool check(std::string_view bytes, const std::vector<int>& rows)
     {
         require(ftruncate(fd_, 0) == 0 && pwrite(fd_, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()),
