@@ -506,25 +506,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         }
         case 2:
         case 3: {
+            // The key held down: up to eight presses, each an edit of its own.
             const uint8_t how = script.byte();
             const bool back = how & 1;
             const bool word = how & 2;
-            if (back)
-                caret.eraseBack(word);
-            else
-                caret.eraseForward(word);
-            Pos cutFrom = from, cutTo = to;
-            Join join = Join::Never;
-            if (!selection) {
+            for (int press = (how >> 2) % 8; press >= 0; --press) {
+                const Pos at = caret.position();
+                const Pos start = caret.selectionStart(), end = caret.selectionEnd();
+                const Pos other = at == start ? end : start;
+                const bool selected = caret.hasSelection();
                 if (back)
-                    cutFrom = word ? wordStartBefore(model.text, position) : stopBefore(model.text, position);
+                    caret.eraseBack(word);
                 else
-                    cutTo = word ? wordEndAfter(model.text, position) : stopAfter(model.text, position);
-                if (!word)
-                    join = back ? Join::Back : Join::Forward;
+                    caret.eraseForward(word);
+                Pos cutFrom = start, cutTo = end;
+                Join join = Join::Never;
+                if (!selected) {
+                    if (back)
+                        cutFrom = word ? wordStartBefore(model.text, at) : stopBefore(model.text, at);
+                    else
+                        cutTo = word ? wordEndAfter(model.text, at) : stopAfter(model.text, at);
+                    if (!word)
+                        join = back ? Join::Back : Join::Forward;
+                }
+                edit(cutFrom, cutTo, {}, join, other, at);
+                changed = {cutFrom, cutFrom};   // where every press so far took its text
             }
-            edit(cutFrom, cutTo, {}, join, anchor, position);
-            changed = {cutFrom, cutFrom};
             break;
         }
         case 4: {
