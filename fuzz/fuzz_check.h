@@ -12,7 +12,7 @@ inline void require(bool holds, const char* property)
     std::abort();
 }
 
-// A target's model walks as much text as the code it checks: its loops are kept out of the
-// coverage feedback, which is there to steer the inputs through the checked code, and would
-// otherwise cost more than the model itself.
+// A target's model and checks walk as much text as the code they check: their loops are kept
+// out of the coverage feedback, which is there to steer the inputs through the checked code, and
+// would otherwise cost more than the loops themselves.
 #define MODEL_CODE __attribute__((no_sanitize("coverage")))

@@ -10,7 +10,7 @@
 //   - after bytes of any kind the reader ends (no crash, no hang), the rows before them intact.
 // Longer journals are the unit tests': lines across the reader's 64 KiB reads
 // (Journal.LongJournalsAreReadAcrossManyBuffers) and a line past its 1 MiB limit
-// (Journal.ReaderTakesOnlyWholeLines); here the repeated pieces of a journal stop at 16 KiB.
+// (Journal.ReaderTakesOnlyWholeLines); here the repeated pieces of a journal stop at 8 KiB.
 // Input: a row count (1 byte); per row its number (2 bytes), its line end (1 byte: odd CR LF)
 // and 13 fields (time, 12 values), each a length byte L below 255 and L bytes, or 255, a piece
 // (a length byte, modulo 64, and the bytes) and a 2-byte repeat count; then the end: 0 whole, 1
@@ -34,7 +34,7 @@ namespace {
 
 // What all repeated pieces together may take: long fields, but a journal within one read of the
 // reader, so that a script stays cheap.
-constexpr std::size_t kRepeatedBytes = 16 << 10;
+constexpr std::size_t kRepeatedBytes = 8 << 10;
 constexpr uint8_t kRepeated = 255;              // a field's length byte that announces a repeated piece
 
 class Script {

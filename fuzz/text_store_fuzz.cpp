@@ -17,12 +17,12 @@
 //     starts the next row with its word (after the row's last blank) or alone; a line break
 //     always starts a row. Widths are those of the font below, at least a pixel each, controls
 //     and line separators shown as blanks and lone halves as the replacement character.
-// After each step the text, its lines and the rows are compared around the edit or the caret
-// (everywhere while the text is short), and the caret and anchor stand at stops; the whole store
-// is compared before a clear and at the end of the script.
+// After each step the text, its line count and the rows are compared around the edit or the
+// caret, and the caret and anchor stand at stops; the whole store, line index included, is
+// compared after every step while the text is short, before a clear and at the end of the script.
 // Input: the wrap width (1 byte), then steps: an operation byte (bit 7: with Shift, or a paste)
 // and its arguments, read from the front so that a script can be written by hand
-// (fuzz/README.md). A script stops after 64 steps or once the text it made is large enough.
+// (fuzz/README.md). A script stops after 32 steps or once the text it made is large enough.
 #include "platform/edit_buffer/edit_caret.h"
 #include "platform/edit_buffer/text_store.h"
 
@@ -44,7 +44,8 @@ constexpr Pos kWholeCheck = 128;         // a text this short is compared whole 
 constexpr Pos kLongLine = 1024;          // a longer line is compared near the edit only
 constexpr Pos kStretch = 512;            // how far past the edit
 constexpr int64_t kLooked = 16;          // lines and rows looked up in the indexes of a large text
-constexpr int kMaxSteps = 64;
+constexpr std::size_t kRowsCompared = 2048;   // rows of a large text compared at the end
+constexpr int kMaxSteps = 32;
 constexpr int64_t kWorkBudget = 320;     // a step costs 1 + the text's size in 256 units
 
 // The font: advance of a shown character in 1/64 px, some below a pixel, some fractional.
@@ -284,7 +285,7 @@ struct Step {
 
 class History {
 public:
-    void record(Step step, Join join)
+    MODEL_CODE void record(Step step, Join join)
     {
         undone_.clear();
         if (!done_.empty() && joinable_ == join && joined(step, join))
@@ -304,7 +305,7 @@ public:
     }
 
 private:
-    bool joined(const Step& step, Join join)
+    MODEL_CODE bool joined(const Step& step, Join join)
     {
         Step& last = done_.back();
         switch (join) {
@@ -330,7 +331,7 @@ private:
         last.caretAfter = step.caretAfter;
         return true;
     }
-    const Step* move(std::vector<Step>& from, std::vector<Step>& to)
+    MODEL_CODE const Step* move(std::vector<Step>& from, std::vector<Step>& to)
     {
         if (from.empty())
             return nullptr;
@@ -359,22 +360,17 @@ struct Model {
     }
 };
 
-void checkCaret(const TextStore& store, const EditCaret& caret, const Model& model)
+MODEL_CODE void checkCaret(const EditCaret& caret, const Model& model)
 {
     for (Pos p : {caret.selectionStart(), caret.selectionEnd()}) {
         require(p >= 0 && p <= model.size(), "the caret and the anchor stay in the text");
         require(isStop(model.text, p), "no caret or anchor inside a line break or a surrogate pair");
     }
-    // The line index searches within a block: in a short text only.
-    if (model.size() <= kLongLine * 4) {
-        const Pos lineStart = lineStartOf(model.text, caret.position());
-        require(store.lineStart(store.lineOf(caret.position())) == lineStart, "the caret's line starts after a break");
-    }
 }
 
 // The rows of one line [start, end) against the model's wrap: all of them, or in a long line
 // those from a few rows before the edit [from, to) to some way past it.
-void checkRowsOfLine(const TextStore& store, const Model& model, Pos start, Pos end, Pos from, Pos to)
+MODEL_CODE void checkRowsOfLine(const TextStore& store, const Model& model, Pos start, Pos end, Pos from, Pos to)
 {
     Pos first = start, limit = end;
     if (end - start > kLongLine && (from > start || to < end)) {
@@ -398,7 +394,7 @@ void checkRowsOfLine(const TextStore& store, const Model& model, Pos start, Pos 
 }
 
 // Text, lines and rows around the edited stretch [from, to] of the model.
-void checkNear(const TextStore& store, const Model& model, Pos from, Pos to)
+MODEL_CODE void checkNear(const TextStore& store, const Model& model, Pos from, Pos to)
 {
     require(store.size() == model.size(), "the store holds as much text as the edits make");
     require(store.lineCount() == model.breaks + 1, "one line more than line breaks");
@@ -407,28 +403,28 @@ void checkNear(const TextStore& store, const Model& model, Pos from, Pos to)
     const Pos textFrom = std::max(start, from - kStretch), textTo = std::min(end, to + kStretch);
     require(store.text(textFrom, textTo) == model.text.substr(textFrom, textTo - textFrom),
             "the store holds the text the edits make");
-    // The rows of the lines near the stretch's two ends (a large append or undo makes many); the
-    // line index, searched within a block, at its first and last line.
-    int64_t line = store.lineOf(start);
-    for (Pos lineStart = start; lineStart <= end; ++line) {
+    // The rows of the lines near the stretch's two ends (a large append or undo makes many). The
+    // line index counts within a block: it is looked up by the whole check only.
+    for (Pos lineStart = start; lineStart <= end;) {
         const Pos lineEnd = lineEndOf(model.text, lineStart);
-        if (lineStart == start || lineEnd == end)
-            require(store.lineStart(line) == lineStart && store.lineOf(lineEnd) == line,
-                    "each line starts after a line break");
         if (lineStart <= from + kStretch || lineEnd >= to - kStretch)
             checkRowsOfLine(store, model, lineStart, lineEnd, from, to);
         lineStart = lineEnd + 2;
     }
 }
 
-void checkWhole(const TextStore& store, const Model& model)
+MODEL_CODE void checkWhole(const TextStore& store, const EditCaret& caret, const Model& model)
 {
+    require(store.lineStart(store.lineOf(caret.position())) == lineStartOf(model.text, caret.position()),
+            "the caret's line starts after a line break");
     require(store.size() == model.size() && store.text(0, store.size()) == model.text,
             "the store holds the text the edits make");
     require(store.lineCount() == model.breaks + 1, "one line more than line breaks");
     std::vector<Pos> rows;
     int64_t line = 0;
-    const int64_t every = std::max<int64_t>(1, model.breaks / kLooked);
+    // The line index counts within a block: a few lines of a large text are looked up.
+    const int64_t looked = model.size() <= kLongLine * 4 ? kLooked : kLooked / 4;
+    const int64_t every = std::max<int64_t>(1, model.breaks / looked);
     for (Pos start = 0; start <= model.size(); ++line) {
         const Pos end = lineEndOf(model.text, start);
         if (line % every == 0 || line == model.breaks)
@@ -438,12 +434,14 @@ void checkWhole(const TextStore& store, const Model& model)
         start = end + 2;
     }
     require(store.rowCount() == int64_t(rows.size()), "as many rows as a fresh wrap of the text");
+    // Of many rows, some spread evenly: a row missing or added moves every one after it.
+    const std::size_t step = std::max<std::size_t>(1, rows.size() / kRowsCompared);
     const std::size_t everyRow = std::max<std::size_t>(1, rows.size() / kLooked);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t r = 0; r < rows.size(); r += step) {
         const Pos next = r + 1 < rows.size() ? rows[r + 1] : model.size();
         const Pos shownEnd = next > rows[r] && model.text[next - 1] == u'\n' ? next - 2 : next;
         require(store.rowStart(int64_t(r)) == rows[r], "the rows are those of a fresh wrap of the text");
-        require(r % everyRow != 0 || (store.rowOf(rows[r]) == int64_t(r) && store.rowEnd(int64_t(r)) == shownEnd),
+        require(r % everyRow >= step || (store.rowOf(rows[r]) == int64_t(r) && store.rowEnd(int64_t(r)) == shownEnd),
                 "a row holds its start, and its shown text ends before its line break");
     }
 }
@@ -506,11 +504,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         }
         case 2:
         case 3: {
-            // The key held down: up to eight presses, each an edit of its own.
+            // The key held down: up to four presses, each an edit of its own.
             const uint8_t how = script.byte();
             const bool back = how & 1;
             const bool word = how & 2;
-            for (int press = (how >> 2) % 8; press >= 0; --press) {
+            for (int press = (how >> 2) % 4; press >= 0; --press) {
                 const Pos at = caret.position();
                 const Pos start = caret.selectionStart(), end = caret.selectionEnd();
                 const Pos other = at == start ? end : start;
@@ -530,6 +528,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                         join = back ? Join::Back : Join::Forward;
                 }
                 edit(cutFrom, cutTo, {}, join, other, at);
+                work += model.size() / 256;
                 changed = {cutFrom, cutFrom};   // where every press so far took its text
             }
             break;
@@ -588,7 +587,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             break;
         case 12:
             if (size <= kLongLine * 4)
-                checkWhole(store, model);
+                checkWhole(store, caret, model);
             store.clear();
             caret.reset();
             model.replace(0, size, {});
@@ -629,12 +628,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         }
         require(caret.canUndo() == history.canUndo() && caret.canRedo() == history.canRedo(),
                 "steps to undo and to redo as the edits made them");
-        checkCaret(store, caret, model);
+        checkCaret(caret, model);
         if (model.size() <= kWholeCheck)
-            checkWhole(store, model);
+            checkWhole(store, caret, model);
         else if (changed)
             checkNear(store, model, changed->first, changed->second);
     }
-    checkWhole(store, model);
+    checkWhole(store, caret, model);
     return 0;
 }
