@@ -393,7 +393,7 @@ MODEL_CODE void checkRowsOfLine(const TextStore& store, const Model& model, Pos 
     }
 }
 
-// Text, lines and rows around the edited stretch [from, to] of the model.
+// Text, line count and rows around the edited stretch [from, to] of the model.
 MODEL_CODE void checkNear(const TextStore& store, const Model& model, Pos from, Pos to)
 {
     require(store.size() == model.size(), "the store holds as much text as the edits make");
