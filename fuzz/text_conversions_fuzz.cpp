@@ -1,6 +1,6 @@
 // The number and text conversions on any bytes, each against an independent reading:
 //   - toNumber, toInteger and toInt64 read what the C library's strtod and strtoll read from the
-//     same text once iconv has decoded it and its full-width digits, signs and point are ASCII;
+//     same text once its full-width digits, signs and point are ASCII;
 //   - formatNumber writes the value by its rule, read afresh here: the magnitude times 10 to the
 //     places, 1e-12 added and halves rounded away from zero, the digits of that whole number with
 //     the point put in, a minus sign exactly when the sign bit is set. Values near a half (a whole
@@ -93,26 +93,30 @@ bool isValidUtf8(std::string_view s)
     return eachCodePoint(s, [](char32_t) {});
 }
 
-// The text as the number readers see it: decoded, full-width digits, signs and point as ASCII,
-// up to its first character with no ASCII reading, then only up to the first character that no
-// number has (so that the C library reads no hexadecimal, infinity or NaN).
+// The text as the number readers see it: ASCII, and the full-width digits, signs and point of
+// code page 936 (A3 B0..B9, A3 AB, A3 AD, A3 AE) as ASCII, up to its first other character, then
+// only up to the first character that no number has (so that the C library reads no
+// hexadecimal, infinity or NaN).
 std::string numberReading(std::string_view cp936, std::string_view allowed)
 {
     std::string ascii;
-    eachCodePoint(text::cp936ToUtf8(cp936), [&, done = false](char32_t c) mutable {
-        if (c >= 0xFF10 && c <= 0xFF19)
-            c = U'0' + (c - 0xFF10);
-        else if (c == 0xFF0B)
-            c = U'+';
-        else if (c == 0xFF0D)
-            c = U'-';
-        else if (c == 0xFF0E)
-            c = U'.';
-        if (c >= 0x80 || allowed.find(static_cast<char>(c)) == std::string_view::npos)
-            done = true;
-        if (!done)
-            ascii.push_back(static_cast<char>(c));
-    });
+    for (std::size_t i = 0; i < cp936.size(); ++i) {
+        char c = cp936[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            if (c != '\xA3' || i + 1 == cp936.size())
+                break;
+            const auto trail = static_cast<unsigned char>(cp936[++i]);
+            if (trail >= 0xB0 && trail <= 0xB9)
+                c = static_cast<char>('0' + trail - 0xB0);
+            else if (trail == 0xAB || trail == 0xAD || trail == 0xAE)
+                c = trail == 0xAB ? '+' : trail == 0xAD ? '-' : '.';
+            else
+                break;
+        }
+        if (allowed.find(c) == std::string_view::npos)
+            break;
+        ascii += c;
+    }
     return ascii;
 }
 
