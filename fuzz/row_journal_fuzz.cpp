@@ -15,7 +15,6 @@
 // and 13 fields (time, 12 values), each a length byte L below 255 and L bytes, or 255, a piece
 // (a length byte, modulo 64, and the bytes) and a 2-byte repeat count; then the end: 0 whole, 1
 // the last line cut at a 2-byte position, 2 the rest of the input added as it stands.
-#include "record/record_columns.h"
 #include "record/record_journal.h"
 
 #include "fuzz_check.h"
@@ -112,12 +111,11 @@ std::string utf8(const QString& s)
     return s.toUtf8().toStdString();
 }
 
+// The record sheet's header texts, columns A to N.
 std::vector<std::string> headerFields()
 {
-    std::vector<std::string> fields{numberHeader, timeHeader};
-    for (const RecordColumn& c : recordColumns)
-        fields.emplace_back(c.header);
-    return fields;
+    return {"数量",      "记录时间",   "roll/度",    "pitch/度",   "yaw/度",    "acc_x/mg",  "acc_y/mg",
+            "acc_z/mg", "gyro_x/lsb", "gyro_y/lsb", "gyro_z/lsb", "mag_x/lsb", "mag_y/lsb", "mag_z/lsb"};
 }
 
 bool sameBytes(const QByteArray& written, const std::string& model)
