@@ -43,7 +43,8 @@ constexpr Pos kMaxText = 40000;          // code units the script may make: more
 constexpr Pos kWholeCheck = 128;         // a text this short is compared whole after every step
 constexpr Pos kLongLine = 1024;          // a longer line is compared near the edit only
 constexpr Pos kStretch = 512;            // how far past the edit
-constexpr int64_t kLooked = 16;          // lines and rows looked up in the indexes of a large text
+constexpr int64_t kLinesLooked = 4;      // lines of a longer text looked up in the line index
+constexpr std::size_t kLooked = 16;      // rows of a longer text whose ends are looked up
 constexpr std::size_t kRowsCompared = 2048;   // rows of a large text compared at the end
 constexpr int kMaxSteps = 32;
 constexpr int64_t kWorkBudget = 320;     // a step costs 1 + the text's size in 256 units
@@ -422,9 +423,9 @@ MODEL_CODE void checkWhole(const TextStore& store, const EditCaret& caret, const
     require(store.lineCount() == model.breaks + 1, "one line more than line breaks");
     std::vector<Pos> rows;
     int64_t line = 0;
-    // The line index counts within a block: a few lines of a large text are looked up.
-    const int64_t looked = model.size() <= kLongLine * 4 ? kLooked : kLooked / 4;
-    const int64_t every = std::max<int64_t>(1, model.breaks / looked);
+    // The line index counts within a block: every line of a short text is looked up, a few of a
+    // longer one (the last among them, which counts the breaks of every block).
+    const int64_t every = model.size() <= kWholeCheck ? 1 : std::max<int64_t>(1, model.breaks / kLinesLooked);
     for (Pos start = 0; start <= model.size(); ++line) {
         const Pos end = lineEndOf(model.text, start);
         if (line % every == 0 || line == model.breaks)
