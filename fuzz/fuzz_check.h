@@ -11,3 +11,8 @@ inline void require(bool holds, const char* property)
     std::fprintf(stderr, "property failed: %s\n", property);
     std::abort();
 }
+
+// A target's model and checks walk as much text as the code they check: their loops are kept
+// out of the coverage feedback, which is there to steer the inputs through the checked code, and
+// would otherwise cost more than the loops themselves.
+#define MODEL_CODE __attribute__((no_sanitize("coverage")))

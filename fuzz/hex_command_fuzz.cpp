@@ -1,6 +1,7 @@
 // The command box's hex text, any bytes: the parse agrees with the text read as runs of digits.
 // Blanks separate runs; each run gives its digits two by two from its left, a last odd digit a
-// byte of its own. Any other byte fails the text; so does a 51st byte, whichever comes first.
+// byte of its own. Any other byte fails the text with the system's message; so does a 51st byte
+// (with the message the implementation chose), whichever comes first.
 #include "link/hex_command.h"
 
 #include "fuzz_check.h"
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+constexpr std::size_t kMostBytes = 50;   // one command holds at most this many
 
 int digitOf(char c)
 {
@@ -66,19 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const HexCommandResult result = parseHexCommand(text);
     const Expected e = readRuns(text);
 
-    if (e.bytes.size() > kMaxCommandBytes) {
+    if (e.bytes.size() > kMostBytes) {
         require(!result.ok, "a text spelling more than 50 bytes is refused");
         require(std::strcmp(result.message, kTooLongMessage) == 0, "a 51st byte is refused as too long");
     } else if (e.stoppedAtOther) {
         require(!result.ok, "a text with another character is refused");
-        require(std::strcmp(result.message, kNonHexMessage) == 0, "another character is refused as not hex");
+        require(std::strcmp(result.message, "输入数据含有不是十六进制字符") == 0,
+                "another character is refused as not hex");
     } else {
         require(result.ok, "a text of digits and blanks spelling up to 50 bytes is taken");
         require(result.bytes == e.bytes, "the bytes are the runs read two digits at a time from the left");
     }
     if (!result.ok) {
         require(result.bytes.empty(), "a refused text yields no byte");
-        require(std::strcmp(result.title, kHexCommandTitle) == 0, "a refusal has its title");
+        require(std::strcmp(result.title, "温馨提示") == 0, "a refusal has its title");
     }
     return 0;
 }

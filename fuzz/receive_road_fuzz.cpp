@@ -1,18 +1,19 @@
-// The receive road on any byte stream, against the wire format read afresh over the whole stream:
+// The receive road on any byte stream, against the wire format read afresh over the whole stream
+// and texts written by the target's own formatter (the values are whole hundredths or
+// ten-thousandths, so their texts are the integer with a point put in):
 //   - frames: two 0x5A, type, length N, data, and the sum at position N + 5; an N over 44 drops
 //     the attempt at position 49; a good frame's values are read by its type from a 50-byte
 //     buffer that keeps what earlier attempts left in it;
-//   - the hex text holds three characters per byte and one line break after each decoded frame;
+//   - the hex text holds two upper-case hex digits and a blank per byte and one line break after
+//     each decoded frame;
 //   - each drain reports every label written since the last one, once, in the order of its
-//     first write, with its last text: the RX count, the frame rate every 101 good frames, the
-//     values, the statistics cells (extremes and spans since the start);
+//     first write, under its unit's name, with its last text: the RX count, the frame rate every
+//     101 good frames, the values, the statistics cells (extremes and spans since the start);
 //   - the curve queue holds one sample per decoded frame (at most its capacity), and the curve
 //     and attitude samples hold the last values of their blocks.
 // Input: a flags byte, a chunk length (bytes between two drains), then the stream.
-#include "link/hex_text.h"
 #include "link/readout_labels.h"
 #include "link/receive_road.h"
-#include "platform/text/text.h"
 
 #include "fuzz_check.h"
 
@@ -20,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,11 +71,13 @@ std::vector<std::pair<std::size_t, Buffer>> goodFrames(const uint8_t* bytes, std
     return frames;
 }
 
+// A frame's values as the wire holds them: angles in hundredths of a degree, the quaternion in
+// ten-thousandths.
 struct Values {
     uint8_t type = 0;
     int16_t acc[3] = {}, mag[3] = {}, gyro[3] = {};
-    double roll = 0, pitch = 0, yaw = 0;
-    double q[4] = {};
+    int32_t roll = 0, pitch = 0, yaw = 0;
+    int32_t q[4] = {};
     uint8_t status = 0;
 };
 
@@ -95,18 +99,61 @@ Values read(const Buffer& b)
     if (v.type & 0x04)
         vector(v.gyro);
     if (v.type & 0x08) {
-        v.yaw = ((b[at] << 8) | b[at + 1]) / 100.0;
-        v.roll = s16(at + 2) / 100.0;
-        v.pitch = s16(at + 4) / 100.0;
+        v.yaw = (b[at] << 8) | b[at + 1];
+        v.roll = s16(at + 2);
+        v.pitch = s16(at + 4);
         at += 6;
     }
     if (v.type & 0x10) {
         for (int k = 0; k < 4; ++k)
-            v.q[k] = s16(at + 2 * k) / 10000.0;
+            v.q[k] = s16(at + 2 * k);
         at += 8;
     }
     v.status = b[at];
     return v;
+}
+
+// A whole number of 10^-places as the readouts show it: a minus sign when below zero, the whole
+// part, the point and exactly `places` digits.
+std::string fixedPoint(int64_t units, int places)
+{
+    int64_t scale = 1;
+    for (int k = 0; k < places; ++k)
+        scale *= 10;
+    const int64_t magnitude = units < 0 ? -units : units;
+    std::string fraction = std::to_string(magnitude % scale);
+    fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
+    return (units < 0 ? "-" : "") + std::to_string(magnitude / scale) + "." + fraction;
+}
+
+char hexDigit(int value)
+{
+    return "0123456789ABCDEF"[value];
+}
+
+// The unit that shows each label.
+const char* unitOf(ReadoutLabel label)
+{
+    using L = ReadoutLabel;
+    static const std::pair<L, const char*> units[] = {
+        {L::RxCount, "标签计数"},       {L::FrameRate, "标签频率"},
+        {L::AccX, "标签accx"},          {L::AccY, "标签accy"},          {L::AccZ, "标签accz"},
+        {L::MagX, "标签magx"},          {L::MagY, "标签magy"},          {L::MagZ, "标签magz"},
+        {L::GyroX, "标签gyrox"},        {L::GyroY, "标签gyroy"},        {L::GyroZ, "标签gyroz"},
+        {L::RollMax, "标签roll1"},      {L::RollMin, "标签roll2"},      {L::RollSpan, "标签roll3"},
+        {L::PitchMax, "标签pitch3"},    {L::PitchMin, "标签pitch2"},    {L::PitchSpan, "标签pitch1"},
+        {L::YawMax, "标签yaw3"},        {L::YawMin, "标签yaw2"},        {L::YawSpan, "标签yaw1"},
+        {L::Roll, "标签roll"},          {L::Pitch, "标签pitch"},        {L::Yaw, "标签yaw"},
+        {L::Q0, "标签q0"},              {L::Q1, "标签q1"},
+        {L::Q2, "标签q2"},              {L::Q3, "标签q3"},
+        {L::SysCalibration, "标签sys校准"}, {L::GyroCalibration, "标签gyro校准"},
+        {L::AccCalibration, "标签acc校准"}, {L::MagCalibration, "标签mag校准"},
+    };
+    for (const auto& [l, unit] : units) {
+        if (l == label)
+            return unit;
+    }
+    return "";
 }
 
 // What the labels should report at the next drain.
@@ -122,7 +169,7 @@ public:
         }
         pending_.emplace_back(label, std::move(text));
     }
-    void setNumber(ReadoutLabel label, double value, int decimals) { set(label, text::formatNumber(value, decimals)); }
+    void setFixed(ReadoutLabel label, int64_t units, int places) { set(label, fixedPoint(units, places)); }
     void setInteger(ReadoutLabel label, int value) { set(label, std::to_string(value)); }
     std::vector<std::pair<ReadoutLabel, std::string>> take() { return std::exchange(pending_, {}); }
 
@@ -130,9 +177,10 @@ private:
     std::vector<std::pair<ReadoutLabel, std::string>> pending_;
 };
 
+// The statistics of one angle, in hundredths.
 struct Extremes {
-    double max = 0, min = 0;
-    void take(double x, bool first)
+    int32_t max = 0, min = 0;
+    void take(int32_t x, bool first)
     {
         max = first ? x : std::max(max, x);
         min = first ? x : std::min(min, x);
@@ -180,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const auto drain = [&] {
         std::vector<std::pair<ReadoutLabel, std::string>> got;
         road.drainLabelUpdates([&](ReadoutLabel label, const char* unit, std::string_view text) {
-            require(unit == unitName(label), "a label is reported under its unit's name");
+            require(std::strcmp(unit, unitOf(label)) == 0, "a label is reported under its unit's name");
             got.emplace_back(label, std::string(text));
         });
         require(got == labels.take(), "a drain reports each label written once, in first-write order, last text");
@@ -190,8 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         fed = i;
         road.processReceivedByte(stream[i], inputs);
         labels.set(ReadoutLabel::RxCount, std::to_string(i + 1));
-        const auto hexDigits = byteToHexDigits(stream[i]);
-        hexText += {hexDigits[0], hexDigits[1], ' '};
+        hexText += {hexDigit(stream[i] >> 4), hexDigit(stream[i] & 0x0F), ' '};
 
         if (nextFrame != frames.end() && nextFrame->first == i) {
             const Values v = read(nextFrame->second);
@@ -226,18 +273,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                         statsStarted = true;
                         int k = 0;
                         for (const Extremes* e : {&roll, &pitch, &yaw}) {
-                            labels.setNumber(nth(ReadoutLabel::RollMax, k++), e->max, 2);
-                            labels.setNumber(nth(ReadoutLabel::RollMax, k++), e->min, 2);
-                            labels.setNumber(nth(ReadoutLabel::RollMax, k++), e->max - e->min, 2);
+                            labels.setFixed(nth(ReadoutLabel::RollMax, k++), e->max, 2);
+                            labels.setFixed(nth(ReadoutLabel::RollMax, k++), e->min, 2);
+                            labels.setFixed(nth(ReadoutLabel::RollMax, k++), e->max - e->min, 2);
                         }
                     }
-                    labels.setNumber(ReadoutLabel::Roll, v.roll, 2);
-                    labels.setNumber(ReadoutLabel::Pitch, v.pitch, 2);
-                    labels.setNumber(ReadoutLabel::Yaw, v.yaw, 2);
+                    labels.setFixed(ReadoutLabel::Roll, v.roll, 2);
+                    labels.setFixed(ReadoutLabel::Pitch, v.pitch, 2);
+                    labels.setFixed(ReadoutLabel::Yaw, v.yaw, 2);
                 }
                 for (int k = 0; k < 4; ++k) {
                     if (quaternion)
-                        labels.setNumber(nth(ReadoutLabel::Q0, k), v.q[k], 4);
+                        labels.setFixed(nth(ReadoutLabel::Q0, k), v.q[k], 4);
                 }
                 labels.setInteger(ReadoutLabel::SysCalibration, v.status >> 6);
                 labels.setInteger(ReadoutLabel::GyroCalibration, (v.status >> 4) & 3);
@@ -250,14 +297,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                     std::tie(chart.magX, chart.magY, chart.magZ) = std::tie(v.mag[0], v.mag[1], v.mag[2]);
                 if (v.type & 0x04)
                     std::tie(chart.gyroX, chart.gyroY, chart.gyroZ) = std::tie(v.gyro[0], v.gyro[1], v.gyro[2]);
+                const double rollDegrees = v.roll / 100.0, pitchDegrees = v.pitch / 100.0, yawDegrees = v.yaw / 100.0;
                 if (euler)
-                    std::tie(chart.roll, chart.pitch, chart.yaw) = std::tie(v.roll, v.pitch, v.yaw);
+                    std::tie(chart.roll, chart.pitch, chart.yaw) = std::tie(rollDegrees, pitchDegrees, yawDegrees);
                 if (euler && inputs.eulerSourceTicked)
-                    pose = {pose.angle, -v.roll, v.pitch, -v.yaw, 1};
+                    pose = {pose.angle, -rollDegrees, pitchDegrees, -yawDegrees, 1};
                 if (quaternion && inputs.quaternionSourceTicked) {
-                    const double q0 = std::clamp(v.q[0], -1.0, 1.0);
-                    const double a = v.q[3] > 1e-7 ? std::acos(q0) : -std::acos(-q0);
-                    pose = {a * 180 / 3.14 * 2, -v.q[1], v.q[3], v.q[2], 2};
+                    double q[4];
+                    for (int k = 0; k < 4; ++k)
+                        q[k] = v.q[k] / 10000.0;
+                    const double q0 = std::clamp(q[0], -1.0, 1.0);
+                    const double a = q[3] > 1e-7 ? std::acos(q0) : -std::acos(-q0);
+                    pose = {a * 180 / 3.14 * 2, -q[1], q[3], q[2], 2};
                 }
             }
         }

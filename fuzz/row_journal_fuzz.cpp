@@ -1,17 +1,20 @@
-// The row journal as the stop and a later start read it back: rows of any texts (commas, quotes,
-// line breaks, NULs, fields past the reader's 64 KiB reads and past its 1 MiB line limit)
-// written by the recorder's own writer, then a damaged end: the last line cut anywhere (the
+// The row journal as the recorder writes it and as the stop and a later start read it back, held
+// against a CSV writer of the target's own: fields joined by commas, a field holding a comma, a
+// double quote, a CR or an LF put in double quotes with its double quotes doubled, each line
+// ended by an LF (or a CR LF, which a reader takes as well). Rows of any texts (commas, quotes,
+// lone CRs and LFs, NULs, long fields), then a damaged end: the last line cut anywhere (the
 // program ended while writing it) or any bytes after the last whole line.
-//   - the header and every whole row read back field for field as written;
+//   - the recorder's writer writes the header and every row as the model writes them;
+//   - the header and every whole row of the model's journal read back field for field;
 //   - a cut last line is not read, and nothing is reported wrong;
-//   - after bytes of any kind the reader ends (no crash, no hang), the rows before them intact;
-//   - a line past 1 MiB and the 64 KiB read behind it ends the reading as damaged (EBADMSG),
-//     the rows before it read.
-// Input: a row count (1 byte); per row its number (2 bytes) and 13 fields (time, 12 values),
-// each a length byte L below 255 and L bytes, or 255, a piece (a length byte, modulo 64, and
-// the bytes) and a 2-byte repeat count; then the end: 0 whole, 1 the last line cut at a 2-byte
-// position, 2 the rest of the input added as it stands.
-#include "record/record_columns.h"
+//   - after bytes of any kind the reader ends (no crash, no hang), the rows before them intact.
+// Longer journals are the unit tests': lines across the reader's 64 KiB reads
+// (Journal.LongJournalsAreReadAcrossManyBuffers) and a line past its 1 MiB limit
+// (Journal.ReaderTakesOnlyWholeLines); here the repeated pieces of a journal stop at 8 KiB.
+// Input: a row count (1 byte); per row its number (2 bytes), its line end (1 byte: odd CR LF)
+// and 13 fields (time, 12 values), each a length byte L below 255 and L bytes, or 255, a piece
+// (a length byte, modulo 64, and the bytes) and a 2-byte repeat count; then the end: 0 whole, 1
+// the last line cut at a 2-byte position, 2 the rest of the input added as it stands.
 #include "record/record_journal.h"
 
 #include "fuzz_check.h"
@@ -19,7 +22,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,9 +31,10 @@
 
 namespace {
 
-constexpr std::size_t kLineLimit = std::size_t(1) << 20;
-constexpr std::size_t kReadChunk = std::size_t(1) << 16;
-constexpr uint8_t kRepeated = 255;   // a field's length byte that announces a repeated piece
+// What all repeated pieces together may take: long fields, but a journal within one read of the
+// reader, so that a script stays cheap.
+constexpr std::size_t kRepeatedBytes = 8 << 10;
+constexpr uint8_t kRepeated = 255;              // a field's length byte that announces a repeated piece
 
 class Script {
 public:
@@ -54,7 +57,8 @@ private:
     std::size_t at_ = 0;
 };
 
-QString field(Script& script)
+// A field's text; a repeated piece takes from `room`, what the whole journal may still take.
+QString field(Script& script, std::size_t& room)
 {
     const uint8_t length = script.byte();
     if (length != kRepeated)
@@ -62,25 +66,61 @@ QString field(Script& script)
     const std::string piece = script.bytes(script.byte() % 64);
     const std::size_t times = script.word();
     std::string text;
-    for (std::size_t i = 0; i < times && text.size() <= kLineLimit + kReadChunk; ++i)
+    for (std::size_t i = 0; i < times && text.size() + piece.size() <= room; ++i)
         text += piece;
+    room -= text.size();
     return QString::fromUtf8(text);
 }
 
-std::vector<std::string> fieldsOf(int number, const QString& time, const ShownValues& values)
+MODEL_CODE bool needsQuotes(const std::string& field)
 {
-    std::vector<std::string> fields{std::to_string(number), time.toUtf8().toStdString()};
-    for (const QString& v : values)
-        fields.push_back(v.toUtf8().toStdString());
-    return fields;
+    for (char c : field) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    }
+    return false;
 }
 
+// One line of the model's CSV, with its line end.
+MODEL_CODE std::string csvLine(const std::vector<std::string>& fields, bool crlf)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        const std::string& f = fields[i];
+        if (!needsQuotes(f)) {
+            line += f;
+            continue;
+        }
+        line += '"';
+        std::size_t from = 0;
+        for (std::size_t quote = f.find('"'); quote != std::string::npos; quote = f.find('"', quote + 1)) {
+            line.append(f, from, quote + 1 - from);
+            line += '"';
+            from = quote + 1;
+        }
+        line.append(f, from);
+        line += '"';
+    }
+    return line + (crlf ? "\r\n" : "\n");
+}
+
+std::string utf8(const QString& s)
+{
+    return s.toUtf8().toStdString();
+}
+
+// The record sheet's header texts, columns A to N.
 std::vector<std::string> headerFields()
 {
-    std::vector<std::string> fields{numberHeader, timeHeader};
-    for (const RecordColumn& c : recordColumns)
-        fields.emplace_back(c.header);
-    return fields;
+    return {"数量",      "记录时间",   "roll/度",    "pitch/度",   "yaw/度",    "acc_x/mg",  "acc_y/mg",
+            "acc_z/mg", "gyro_x/lsb", "gyro_y/lsb", "gyro_z/lsb", "mag_x/lsb", "mag_y/lsb", "mag_z/lsb"};
+}
+
+bool sameBytes(const QByteArray& written, const std::string& model)
+{
+    return std::string_view(written.constData(), std::size_t(written.size())) == model;
 }
 
 } // namespace
@@ -88,40 +128,44 @@ std::vector<std::string> headerFields()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     Script script(data, size);
-    QByteArray journal = journalHeader();
     std::vector<std::vector<std::string>> written{headerFields()};
-    std::vector<std::size_t> lineLengths{static_cast<std::size_t>(journal.size())};
+    std::string journal = csvLine(written[0], false);
+    require(sameBytes(journalHeader(), journal), "the recorder writes the header line as a CSV writer does");
+    std::size_t lastLine = journal.size();
+    std::size_t room = kRepeatedBytes;
     for (int rows = script.byte() % 16; rows > 0; --rows) {
         const int number = script.word();
-        const QString time = field(script);
+        const bool crlf = script.byte() & 1;
+        const QString time = field(script, room);
         ShownValues values;
         for (QString& v : values)
-            v = field(script);
-        const QByteArray line = journalRow(number, time, values);
+            v = field(script, room);
+        std::vector<std::string> fields{std::to_string(number), utf8(time)};
+        for (const QString& v : values)
+            fields.push_back(utf8(v));
+        require(sameBytes(journalRow(number, time, values), csvLine(fields, false)),
+                "the recorder writes a row's line as a CSV writer does");
+        const std::string line = csvLine(fields, crlf);
         journal += line;
-        written.push_back(fieldsOf(number, time, values));
-        lineLengths.push_back(static_cast<std::size_t>(line.size()));
+        lastLine = line.size();
+        written.push_back(std::move(fields));
     }
     const uint8_t end = script.byte() % 3;
     if (end == 1) {
-        // The last row's line breaks off before its line end.
-        const std::size_t cut = script.word() % lineLengths.back();
-        journal.chop(static_cast<qsizetype>(lineLengths.back() - cut));
+        // The last line breaks off before its line end.
+        journal.resize(journal.size() - lastLine + script.word() % lastLine);
         written.pop_back();
-        lineLengths.pop_back();
     } else if (end == 2) {
-        const std::string junk = script.rest();
-        journal.append(junk.data(), static_cast<qsizetype>(junk.size()));
+        journal += script.rest();
     }
 
     const int fd = memfd_create("rows.csv", MFD_CLOEXEC);
-    require(fd >= 0 && write(fd, journal.constData(), journal.size()) == journal.size(), "the journal is written");
-    JournalReader reader(QString::fromStdString("/proc/self/fd/" + std::to_string(fd)));
+    require(fd >= 0 && write(fd, journal.data(), journal.size()) == ssize_t(journal.size()), "the journal is written");
+    JournalReader reader(fd);
     std::vector<std::string_view> fields;
     std::size_t read = 0;
     while (reader.next(fields)) {
         if (read < written.size()) {
-            require(lineLengths[read] <= kLineLimit + kReadChunk, "a line past the limit is not read");
             require(std::vector<std::string>(fields.begin(), fields.end()) == written[read],
                     "every whole line reads back field for field as it was written");
         } else {
@@ -129,12 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         }
         ++read;
     }
-    if (read < written.size()) {
-        require(lineLengths[read] > kLineLimit, "every whole line within the limit is read");
-        require(reader.error() == EBADMSG, "a line past the limit is reported as damaged");
-    } else if (end != 2) {
+    require(read >= written.size(), "every whole line is read");
+    if (end != 2)
         require(reader.error() == 0, "a journal whose last line broke off reads without an error");
-    }
     close(fd);
     return 0;
 }

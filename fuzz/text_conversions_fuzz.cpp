@@ -1,13 +1,18 @@
 // The number and text conversions on any bytes, each against an independent reading:
 //   - toNumber, toInteger and toInt64 read what the C library's strtod and strtoll read from the
-//     same text once iconv has decoded it and its full-width digits, signs and point are ASCII;
-//   - formatNumber gives exactly `decimals` places, a sign exactly when the sign bit is set, and
-//     the value to within half a unit of its last place (the C library's own text when the
-//     double has no digits left for rounding);
+//     same text once its full-width digits, signs and point are ASCII;
+//   - formatNumber writes the value by its rule, read afresh here: the magnitude times 10 to the
+//     places, 1e-12 added and halves rounded away from zero, the digits of that whole number with
+//     the point put in, a minus sign exactly when the sign bit is set. Values near a half (a whole
+//     number and a half, shifted by the places) are written as well as the text's own number and
+//     the input's first eight bytes as a double. Where a double holds too few digits for that
+//     reading, the text is the value to within half a unit of its last place (the C library's own
+//     text when the double has no digits left for rounding);
 //   - code page 936 text comes back unchanged through UTF-8, UTF-8 text through code page 936
 //     but for characters that code page lacks, and each direction gives only valid text;
-//   - toUpperCase changes what upper-casing the decoded text changes, sameIgnoringCase agrees
-//     with it, and splitText's parts joined again give the text.
+//   - toUpperCase changes the ASCII letters and nothing else, never the second byte of a
+//     double-byte character, sameIgnoringCase compares the texts so upper-cased, and splitText's
+//     parts joined again give the text, cut only where a separator starts a character.
 #include "platform/text/text.h"
 
 #include "fuzz_check.h"
@@ -22,12 +27,37 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Ten to the places formatNumber takes, each exact in a double.
+constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+
+// A byte that opens a double-byte character of code page 936; the byte after it is its second.
+bool isLead(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x81 && b <= 0xFE;
+}
+
+// ASCII a..z to A..Z, every other byte as it is, both bytes of a double-byte character too.
+std::string upperCased(std::string_view cp936)
+{
+    std::string out(cp936);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (isLead(out[i]) && i + 1 < out.size())
+            ++i;
+        else if (out[i] >= 'a' && out[i] <= 'z')
+            out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    }
+    return out;
+}
 
 // The code points of valid UTF-8, or false.
 template <typename F>
@@ -63,26 +93,30 @@ bool isValidUtf8(std::string_view s)
     return eachCodePoint(s, [](char32_t) {});
 }
 
-// The text as the number readers see it: decoded, full-width digits, signs and point as ASCII,
-// up to its first character with no ASCII reading, then only up to the first character that no
-// number has (so that the C library reads no hexadecimal, infinity or NaN).
+// The text as the number readers see it: ASCII, and the full-width digits, signs and point of
+// code page 936 (A3 B0..B9, A3 AB, A3 AD, A3 AE) as ASCII, up to its first other character, then
+// only up to the first character that no number has (so that the C library reads no
+// hexadecimal, infinity or NaN).
 std::string numberReading(std::string_view cp936, std::string_view allowed)
 {
     std::string ascii;
-    eachCodePoint(text::cp936ToUtf8(cp936), [&, done = false](char32_t c) mutable {
-        if (c >= 0xFF10 && c <= 0xFF19)
-            c = U'0' + (c - 0xFF10);
-        else if (c == 0xFF0B)
-            c = U'+';
-        else if (c == 0xFF0D)
-            c = U'-';
-        else if (c == 0xFF0E)
-            c = U'.';
-        if (c >= 0x80 || allowed.find(static_cast<char>(c)) == std::string_view::npos)
-            done = true;
-        if (!done)
-            ascii.push_back(static_cast<char>(c));
-    });
+    for (std::size_t i = 0; i < cp936.size(); ++i) {
+        char c = cp936[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            if (c != '\xA3' || i + 1 == cp936.size())
+                break;
+            const auto trail = static_cast<unsigned char>(cp936[++i]);
+            if (trail >= 0xB0 && trail <= 0xB9)
+                c = static_cast<char>('0' + trail - 0xB0);
+            else if (trail == 0xAB || trail == 0xAD || trail == 0xAE)
+                c = trail == 0xAB ? '+' : trail == 0xAD ? '-' : '.';
+            else
+                break;
+        }
+        if (allowed.find(c) == std::string_view::npos)
+            break;
+        ascii += c;
+    }
     return ascii;
 }
 
@@ -98,6 +132,25 @@ void checkNumberReaders(std::string_view cp936)
     require(text::toInt64(cp936) == wide, "toInt64 reads what strtoll reads, saturated");
     const long long narrow = std::clamp<long long>(wide, INT32_MIN, INT32_MAX);
     require(text::toInteger(cp936) == narrow, "toInteger reads what strtoll reads, saturated to 32 bits");
+}
+
+// The text formatNumber writes for the value by its rule, or nothing where the double's own
+// rounding of the product can decide the last digit (too close to a half, or too large).
+std::optional<std::string> ruleText(double value, int places)
+{
+    const double product = std::fabs(value) * powers[places];
+    if (!(product < 0x1p50))
+        return std::nullopt;
+    const double whole = std::floor(product);
+    const double beyondHalf = product - whole + 1e-12 - 0.5;
+    if (std::fabs(beyondHalf) <= 2 * (std::nextafter(product, INFINITY) - product))
+        return std::nullopt;
+    std::string digits = std::to_string(static_cast<uint64_t>(whole) + (beyondHalf >= 0 ? 1 : 0));
+    if (digits.size() <= std::size_t(places))
+        digits.insert(0, std::size_t(places) + 1 - digits.size(), '0');
+    if (places > 0)
+        digits.insert(digits.size() - std::size_t(places), ".");
+    return (std::signbit(value) ? "-" : "") + digits;
 }
 
 void checkFormatNumber(double value, int asked)
@@ -130,6 +183,10 @@ void checkFormatNumber(double value, int asked)
     require(std::all_of(body.begin(), body.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }),
             "digits and one point only");
 
+    if (const auto rule = ruleText(value, decimals)) {
+        require(written == *rule, "the text is the value rounded by the rule, halves away from zero");
+        return;
+    }
     const double scaledDouble = magnitude * std::pow(10.0, decimals);
     if (scaledDouble + 0.5 < 1e17) {
         std::string digits = body;
@@ -153,31 +210,13 @@ void checkToText(double value)
     require(text::toText(value) == expected, "toText is the %.13g form");
 }
 
-std::string asciiCase(std::string_view utf8, bool upper)
-{
-    std::string out(utf8);
-    for (char& c : out) {
-        if (upper && c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        else if (!upper && c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 void checkCodePage(std::string_view bytes)
 {
     const std::string utf8 = text::cp936ToUtf8(bytes);
     require(isValidUtf8(utf8), "code page 936 decodes to valid UTF-8");
     const bool valid936 = utf8.find(kReplacement) == std::string::npos;
-    if (valid936) {
+    if (valid936)
         require(text::utf8ToCp936(utf8) == bytes, "valid code page 936 text comes back unchanged through UTF-8");
-        const std::string upper = text::toUpperCase(bytes);
-        require(upper == text::utf8ToCp936(asciiCase(utf8, true)), "toUpperCase changes only the ASCII letters");
-        const std::string lower = text::utf8ToCp936(asciiCase(utf8, false));
-        require(text::sameIgnoringCase(bytes, lower) && text::sameIgnoringCase(upper, lower),
-                "a text is the same as its own letters in either case");
-    }
 
     const std::string cp936 = text::utf8ToCp936(bytes);
     const std::string back = text::cp936ToUtf8(cp936);
@@ -189,23 +228,28 @@ void checkCodePage(std::string_view bytes)
 
 void checkCaseAndSplit(std::string_view bytes)
 {
+    require(text::toUpperCase(bytes) == upperCased(bytes), "toUpperCase changes the ASCII letters, nothing else");
     const std::size_t half = bytes.size() / 2;
     const std::string_view a = bytes.substr(0, half);
     const std::string_view b = bytes.substr(half);
-    require(text::sameIgnoringCase(a, b) == (text::toUpperCase(a) == text::toUpperCase(b)),
-            "sameIgnoringCase is toUpperCase compared");
-    require(text::toUpperCase(bytes).size() == bytes.size(), "toUpperCase keeps the length");
+    require(text::sameIgnoringCase(a, b) == (upperCased(a) == upperCased(b)),
+            "sameIgnoringCase compares the texts upper-cased");
+    std::string other(b);
+    for (char& c : other)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    require(text::sameIgnoringCase(b, other) == (upperCased(b) == upperCased(other)),
+            "sameIgnoringCase compares the texts upper-cased");
 
     if (bytes.empty())
         return;
-    const std::size_t sepLength = text::isLeadByte(static_cast<unsigned char>(bytes[0])) && bytes.size() > 1 ? 2 : 1;
+    const std::size_t sepLength = isLead(bytes[0]) && bytes.size() > 1 ? 2 : 1;
     const std::string_view separator = bytes.substr(0, sepLength);
     const std::string_view s = bytes.substr(sepLength);
     // Where characters start: a separator is found only there.
     std::string boundaries(s.size() + 1, 0);
     for (std::size_t i = 0; i < s.size(); ++i) {
         boundaries[i] = 1;
-        if (text::isLeadByte(static_cast<unsigned char>(s[i])))
+        if (isLead(s[i]))
             ++i;
     }
     boundaries[s.size()] = 1;
@@ -248,6 +292,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         std::memcpy(&raw, data, sizeof raw);
         checkFormatNumber(raw, decimals);
         checkToText(raw);
+    }
+    if (size >= 2) {
+        // A whole number and a half, shifted by the places: which way its last digit goes is
+        // for the nudge to tell.
+        const int places = std::clamp(decimals, 0, 17);
+        const double half = ((data[0] | (data[1] << 8)) % 2048 + 0.5) / powers[places];
+        checkFormatNumber(half, decimals);
+        checkFormatNumber(-half, decimals);
     }
     return 0;
 }

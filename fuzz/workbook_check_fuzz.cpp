@@ -3,7 +3,10 @@
 // has its local header with the same name, inflates to its recorded size and checksum, and the
 // sheets 1..n hold the rows asked for. And a whole workbook whose part breaks off, as a disk
 // that fills while the part is written leaves it, must fail unless only blanks were lost; the
-// same workbook zipped again whole, by another writer, must pass.
+// same workbook zipped again whole, by another writer, must pass. A workbook the check passes is
+// checked again with each field of the zip's own records changed in turn (the end record's
+// counts, directory size and offset; the first directory entry's checksum, sizes and offset; the
+// first local header's checksum): every comparison the check owes those records is tried.
 // Input: the sheet count n (1 byte), n row counts (2 bytes each, little-endian), the part to
 // break off and where (1 + 4 bytes), then the file.
 #include "platform/workbook/xlsx_check.h"
@@ -16,11 +19,11 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -197,19 +200,11 @@ std::string zipped(const std::vector<Part>& parts)
     return zip;
 }
 
+// The workbook as a file in memory, named by its descriptor, so that no disk is waited for.
 class ScratchFile {
 public:
-    ScratchFile()
-    {
-        char name[] = "/tmp/workbook_check_fuzz.XXXXXX";
-        fd_ = mkstemp(name);
-        path_ = name;
-    }
-    ~ScratchFile()
-    {
-        close(fd_);
-        unlink(path_.c_str());
-    }
+    ScratchFile() : fd_(memfd_create("workbook.xlsx", MFD_CLOEXEC)), path_("/proc/self/fd/" + std::to_string(fd_)) {}
+    ~ScratchFile() { close(fd_); }
     bool check(std::string_view bytes, const std::vector<int>& rows)
     {
         require(ftruncate(fd_, 0) == 0 && pwrite(fd_, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()),
@@ -221,6 +216,32 @@ private:
     int fd_;
     std::string path_;
 };
+
+// Changes the lowest byte of one field of the zip's own records by `delta`: field 1–4 the end
+// record's entries on this disk, entries, directory size and directory offset; 5–8 the first
+// directory entry's checksum, packed size, size and its part's offset; 9 the first local
+// header's checksum.
+constexpr std::size_t kFields = 9;
+
+void changeField(std::string& zip, std::size_t field, uint8_t delta)
+{
+    constexpr std::size_t endSize = 22;
+    if (zip.size() < endSize || le(zip, zip.size() - endSize, 4) != 0x06054b50)
+        return;
+    const std::size_t end = zip.size() - endSize;
+    const std::size_t directory = le(zip, end + 16, 4);
+    static constexpr std::size_t inEnd[] = {8, 10, 12, 16};
+    static constexpr std::size_t inEntry[] = {16, 20, 24, 42};
+    std::size_t at = zip.size();
+    if (field >= 1 && field <= 4)
+        at = end + inEnd[field - 1];
+    else if (field >= 5 && field <= 8)
+        at = directory + inEntry[field - 5];
+    else if (field == 9)
+        at = 14;
+    if (at < zip.size())
+        zip[at] = static_cast<char>(zip[at] + delta);
+}
 
 std::string_view trimmedEnd(std::string_view s)
 {
@@ -273,6 +294,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         require(parts && sheetsHold(*parts, rows), "a workbook the check passes reads whole through its directory");
     if (!passed || parts->empty())
         return 0;
+    for (std::size_t field = 1; field <= kFields; ++field) {
+        std::string changed(zip);
+        changeField(changed, field, 1);
+        if (scratch.check(changed, rows)) {
+            const auto read = readByDirectory(changed);
+            require(read && sheetsHold(*read, rows), "a workbook the check passes reads whole through its directory");
+        }
+    }
 
     std::vector<Part> broken = *parts;
     Part& part = broken[brokenPart % broken.size()];

@@ -7,6 +7,7 @@
 # build-fuzz/crashes/<name>/, its report is shown, and the script fails once every target ran.
 #   scripts/fuzz.sh [SECONDS] [NAME...]   with names, only those targets
 # Replay a kept input: build-fuzz/fuzz/<name>_fuzz build-fuzz/crashes/<name>/<file>
+# The build takes CMAKE_BUILD_PARALLEL_LEVEL jobs when it is set (a shared machine), else one per core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -24,7 +25,7 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVELMORA_FUZZ=ON -DBUILD_TESTING=OFF
 fi
-cmake --build "$dir" -j "$(nproc)" --target fuzzers
+cmake --build "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzzers
 
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
