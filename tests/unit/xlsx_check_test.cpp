@@ -175,6 +175,13 @@ TEST_F(XlsxCheck, ADirectoryThatDoesNotListThePartsAsTheyStandFails)
         return QByteArray(bytes).replace(at, 1, QByteArray(1, char(bytes[at] ^ 1)));
     };
     ASSERT_EQ(whole.mid(14, 4), whole.mid(directory + 16, 4));
+    const auto twoOfOneName = [&] {
+        const QByteArray renamed = "xl/charts/chart5.xml", kept = "xl/charts/chart7.xml";
+        const qsizetype local = whole.indexOf(renamed);
+        const qsizetype listed = whole.indexOf(renamed, directory);
+        EXPECT_TRUE(local > 0 && local < directory && listed > directory && whole.contains(kept));
+        return QByteArray(whole).replace(local, kept.size(), kept).replace(listed, kept.size(), kept);
+    };
     const std::vector<std::pair<const char*, QByteArray>> cases{
         {"a part's own name damaged", changed(whole.indexOf(styles) + 3, "X")},
         {"a part's name damaged in the directory", changed(whole.indexOf(styles, directory) + 3, "X")},
@@ -191,6 +198,7 @@ TEST_F(XlsxCheck, ADirectoryThatDoesNotListThePartsAsTheyStandFails)
         {"a comment announced but missing", changed(endRecord + 20, "\x05")},
         {"entries on this disk differing from all entries", changed(endRecord + 8, "\x05")},
         {"another disk", changed(endRecord + 4, "\x01")},
+        {"two parts of one name: a chart renamed alike in its header and the directory", twoOfOneName()},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);

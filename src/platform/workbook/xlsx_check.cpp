@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -207,6 +208,7 @@ bool xlsxComplete(const QString& path, const std::vector<int>& sheetRows)
         return false;
     std::vector<bool> sheetSeen(sheetRows.size(), false);
     std::vector<LocalEntry> entries;
+    std::unordered_set<std::string> names;
     qint64 directory = 0;
     for (;;) {
         unsigned char header[30];
@@ -242,6 +244,9 @@ bool xlsxComplete(const QString& path, const std::vector<int>& sheetRows)
             }
             at += 4 + length;
         }
+        // A reader finds a part by its name: of two parts of one name, one is never read.
+        if (!names.insert(name).second)
+            return false;
         entries.push_back({uint64_t(directory), name, flags, crc, compressed, size});   // its header starts there
         XmlPartScan scan;
         if (!zip.scanPart(compressed, scan) || scan.size() != size || scan.crc32() != crc || !scan.closesItsRoot())
