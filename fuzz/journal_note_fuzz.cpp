@@ -7,8 +7,9 @@
 //     exactly;
 //   - any one byte of it changed before its checksum line is refused, never read as a note.
 // Input: a mode byte (0: the rest as raw bytes); else two texts (a length byte and UTF-16 code
-// units of two bytes each), the chart flag, whether a save began and its identity, the padding
-// length, and the place and value of the byte to change.
+// units of two bytes each), the chart flag, a byte telling which of a save's fields follow (1 its
+// temporary name, 4 its library folder's name, 2 the built file's identity) and those fields, the
+// padding length, and the place and value of the byte to change.
 #include "record/record_target.h"
 
 #include "fuzz_check.h"
@@ -44,7 +45,8 @@ private:
 bool same(const JournalNote& a, const JournalNote& b)
 {
     return a.target.folder == b.target.folder && a.target.name == b.target.name
-        && a.target.withCharts == b.target.withCharts && a.temporary == b.temporary && a.built == b.built;
+        && a.target.withCharts == b.target.withCharts && a.temporary == b.temporary && a.scratch == b.scratch
+        && a.built == b.built;
 }
 
 // A text as the note keeps it in UTF-8: a surrogate half without its other half becomes U+FFFD.
@@ -83,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const uint8_t save = script.byte();
     if (save & 1)
         note.temporary = throughUtf8(script.text());
+    if (save & 4)
+        note.scratch = throughUtf8(script.text());
     if (save & 2)
         note.built = FileIdentity{script.quad(), script.quad(), static_cast<long long>(script.quad() >> 1)};
     const QByteArray whole = noteBytes(note);

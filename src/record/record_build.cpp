@@ -1,6 +1,7 @@
 #include "record/record_build.h"
 
 #include "platform/files/free_space.h"
+#include "platform/files/scratch_folder.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/xlsx_check.h"
 #include "record/record_journal.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -26,11 +28,11 @@ uint64_t buildSpaceNeeded(long long journalBytes)
     return uint64_t(std::max(journalBytes, 0LL)) * sheetBytesPerJournalByte * 2 + fixedBytes;
 }
 
-int writeWorkbook(JournalReader& reader, const QString& path, bool withCharts, int rowsPerSheet)
+int writeWorkbook(JournalReader& reader, const QString& path, const QString& tmpDir, bool withCharts, int rowsPerSheet)
 {
     if (reader.error() != 0)
         return reader.error();
-    Workbook book(path, folderOfPath(path));
+    Workbook book(path, tmpDir);
     RecordSheet sheet(book, rowsPerSheet);
     std::vector<std::string_view> fields;
     bool header = true;
@@ -55,7 +57,8 @@ int writeWorkbook(JournalReader& reader, const QString& path, bool withCharts, i
 
 }   // namespace
 
-int buildRecordWorkbook(JournalReader& journal, const QString& path, bool withCharts, int rowsPerSheet)
+int buildRecordWorkbook(JournalReader& journal, const QString& path, const QString& scratchName, bool withCharts,
+                        int rowsPerSheet)
 {
     const QString folder = folderOfPath(path);
     const uint64_t needed = buildSpaceNeeded(journal.size());
@@ -65,9 +68,15 @@ int buildRecordWorkbook(JournalReader& journal, const QString& path, bool withCh
     };
     if (!enoughRoom())
         return ENOSPC;
-    int error = writeWorkbook(journal, path, withCharts, rowsPerSheet);
+    int error = 0;
+    const std::unique_ptr<ScratchFolder> scratch =
+        ScratchFolder::create(folder, scratchName, isLibraryTemporaryFileName, error);
+    if (!scratch)
+        return error;
+    error = writeWorkbook(journal, path, scratch->path(), withCharts, rowsPerSheet);
+    const int removed = scratch->remove();
     if (error == 0)
-        return 0;
+        return removed;
     // The library does not say why a temporary write failed: a disk that is short of room
     // now is the likely cause.
     if (error == EIO && !enoughRoom())
@@ -75,8 +84,9 @@ int buildRecordWorkbook(JournalReader& journal, const QString& path, bool withCh
     return error;
 }
 
-int buildRecordWorkbook(const QString& journal, const QString& path, bool withCharts, int rowsPerSheet)
+int buildRecordWorkbook(const QString& journal, const QString& path, const QString& scratchName, bool withCharts,
+                        int rowsPerSheet)
 {
     JournalReader reader(journal);
-    return buildRecordWorkbook(reader, path, withCharts, rowsPerSheet);
+    return buildRecordWorkbook(reader, path, scratchName, withCharts, rowsPerSheet);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/files/held_folder.h"
 #include "platform/files/pending_file.h"
+#include "platform/files/scratch_folder.h"
+#include "platform/workbook/workbook.h"
 #include "record/journal_folder.h"
 #include "record/record_journal.h"
 #include "record/record_save.h"
@@ -14,14 +16,21 @@
 
 namespace {
 
-// Removes the temporary workbook a cut-short save of `note` left; what to say when it stays.
-QString removeTemporary(const JournalNote& note)
+// Removes the temporary workbook, and the folder of the library's files, that a cut-short save
+// of `note` left; what to say of those that stay.
+QStringList removeSaveLeftovers(const JournalNote& note)
 {
-    if (note.temporary.isEmpty())
-        return QString();
-    const QString path = folderOfPath(note.target.path()) + u'/' + note.temporary;
-    const int error = removeLeftover(path, note.built);
-    return error == 0 || error == ENOENT ? QString() : recordTexts::leftoverStays.arg(path);
+    const QString folder = folderOfPath(note.target.path());
+    QStringList stays;
+    const auto sayIfStays = [&](const QString& name, int error) {
+        if (error != 0 && error != ENOENT)
+            stays << recordTexts::leftoverStays.arg(folder + u'/' + name);
+    };
+    if (!note.temporary.isEmpty())
+        sayIfStays(note.temporary, removeLeftover(folder + u'/' + note.temporary, note.built));
+    if (!note.scratch.isEmpty())
+        sayIfStays(note.scratch, removeLeftoverScratch(folder, note.scratch, isLibraryTemporaryFileName));
+    return stays;
 }
 
 // Saves the journal of one left folder; the lines to tell the user.
@@ -39,7 +48,7 @@ QStringList saveLeft(JournalFolder& folder)
     const QString published = note.target.path();
     // Killed after the workbook got its name: it is saved already.
     const bool namedBefore = note.built && fileIdentity(published) == note.built;
-    const QString stays = removeTemporary(note);
+    const QStringList stays = removeSaveLeftovers(note);
     SaveAttempt attempt{0, {}, published};
     if (!namedBefore)
         attempt = saveJournalWorkbook(folder, note.target, true);
@@ -51,9 +60,7 @@ QStringList saveLeft(JournalFolder& folder)
         lines << recordTexts::leftKept.arg(folder.journalPath())
               << saveFailedText(published, saveFailureReason(attempt.error, attempt.failedIn));
     }
-    if (!stays.isEmpty())
-        lines << stays;
-    return lines;
+    return lines << stays;
 }
 
 }   // namespace
@@ -66,7 +73,7 @@ QString saveLeftRecordings(const QString& root)
         const std::unique_ptr<JournalFolder> folder = JournalFolder::takeLeftover(root, name, state);
         if (state == JournalFolder::Leftover::Remains) {
             if (folder->note())
-                lines << removeTemporary(*folder->note());
+                lines << removeSaveLeftovers(*folder->note());
             folder->remove();
         } else if (state == JournalFolder::Leftover::Taken) {
             lines << saveLeft(*folder);

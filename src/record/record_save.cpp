@@ -13,9 +13,13 @@ namespace {
 // The most numbered names tried before giving up.
 constexpr int maxNumberedNames = 1000;
 
-QString temporaryName()
+// The note of a save beginning: the names it builds under in the save folder, the workbook's
+// and the folder of the library's files beside it, hidden, tied by one random part, and never
+// a recording's (which ends in ".xlsx").
+JournalNote beginningSave(const SaveTarget& target)
 {
-    return QStringLiteral(".velmora-save-%1.tmp").arg(QString::fromStdString(randomLetters(12)));
+    const QString stem = QStringLiteral(".velmora-save-") + QString::fromStdString(randomLetters(12));
+    return {target, stem + QStringLiteral(".tmp"), stem + QStringLiteral(".scratch"), std::nullopt};
 }
 
 }   // namespace
@@ -23,7 +27,7 @@ QString temporaryName()
 SaveAttempt saveJournalWorkbook(JournalFolder& journal, const SaveTarget& target, bool numbered, int rowsPerSheet)
 {
     const QString folder = folderOfPath(target.path());
-    JournalNote note{target, temporaryName(), std::nullopt};
+    JournalNote note = beginningSave(target);
     if (const int error = journal.writeNote(note))
         return {error, journal.root(), {}};
     int error = 0;
@@ -31,7 +35,7 @@ SaveAttempt saveJournalWorkbook(JournalFolder& journal, const SaveTarget& target
     if (!book)
         return {error, folder, {}};
     JournalReader rows(journal.journalDescriptor());
-    error = buildRecordWorkbook(rows, book->path(), target.withCharts, rowsPerSheet);
+    error = buildRecordWorkbook(rows, book->path(), note.scratch, target.withCharts, rowsPerSheet);
     if (error == 0)
         error = book->flush();
     if (error != 0)

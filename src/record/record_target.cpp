@@ -59,6 +59,8 @@ QByteArray noteBytes(const JournalNote& note)
     bytes += QByteArray("charts ") + (note.target.withCharts ? '1' : '0') + '\n';
     if (!note.temporary.isEmpty())
         bytes += "temporary " + encoded(note.temporary) + '\n';
+    if (!note.scratch.isEmpty())
+        bytes += "scratch " + encoded(note.scratch) + '\n';
     if (note.built) {
         bytes += "built " + QByteArray::number(note.built->device) + ' ' + QByteArray::number(note.built->inode) + ' '
             + QByteArray::number(note.built->size) + '\n';
@@ -96,6 +98,8 @@ std::optional<JournalNote> parseNote(const QByteArray& bytes)
             charts = true;
         } else if (key == "temporary") {
             note.temporary = decoded(value);
+        } else if (key == "scratch") {
+            note.scratch = decoded(value);
         } else if (key == "built") {
             const QList<QByteArray> parts = value.split(' ');
             const auto device = number<unsigned long long>(parts.value(0));

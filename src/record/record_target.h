@@ -9,6 +9,7 @@
 //   name <file name without .xlsx>
 //   charts 0|1
 //   temporary <name of the workbook a save builds in the folder>   (once a save has begun)
+//   scratch <name of the folder beside it for the library's own temporary files>   (likewise)
 //   built <device> <inode> <size>                                   (once that workbook is checked)
 //   check <CRC-16 of every byte before this line, in hex>
 // followed by line ends up to the file's length (the note is rewritten in place).
@@ -33,6 +34,7 @@ struct SaveTarget {
 struct JournalNote {
     SaveTarget target;
     QString temporary;                   // empty until a save begins
+    QString scratch;                     // the folder of the library's files beside it; likewise
     std::optional<FileIdentity> built;   // the checked workbook under `temporary`
 };
 

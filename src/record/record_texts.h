@@ -29,7 +29,8 @@ inline const QString leftSaved = QStringLiteral("上次未正常结束的记录�
 inline const QString leftKept = QStringLiteral("上次未正常结束的记录未能保存，记录仍在：%1");
 // Why: the journal does not say where its recording was to be saved.
 inline const QString targetUnknown = QStringLiteral("保存位置未知");
-// %1 the temporary workbook of a save cut short that could not be removed.
+// %1 the temporary workbook, or the folder of the library's files, of a save cut short that could
+// not be removed.
 inline const QString leftoverStays = QStringLiteral("未能删除未完成的临时文件：%1");
 inline const QString start = QStringLiteral("开始");
 inline const QString stop = QStringLiteral("停止");

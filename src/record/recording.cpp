@@ -20,7 +20,7 @@ QString journalFailure(int error)
 Recording::StartResult Recording::start(const SaveTarget& target, int rowsPerSheet)
 {
     int error = 0;
-    std::unique_ptr<JournalFolder> folder = JournalFolder::create(recordTempRoot(), JournalNote{target, {}, {}}, error);
+    std::unique_ptr<JournalFolder> folder = JournalFolder::create(recordTempRoot(), JournalNote{target, {}, {}, {}}, error);
     if (folder) {
         error = folder->append(journalHeader());
         if (error != 0)
@@ -45,7 +45,7 @@ Recording::~Recording()
 int Recording::moveJournal()
 {
     int error = 0;
-    const JournalNote note{folder_->note() ? folder_->note()->target : SaveTarget{}, {}, {}};
+    const JournalNote note{folder_->note() ? folder_->note()->target : SaveTarget{}, {}, {}, {}};
     std::unique_ptr<JournalFolder> moved = JournalFolder::create(recordTempRoot(), note, error);
     if (!moved)
         return error;

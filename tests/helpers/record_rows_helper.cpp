@@ -4,6 +4,10 @@
 //                                         rows taken after each row
 //   record_rows_helper FOLDER NAME ROWS   ROWS rows at once, then "stopping", then the stop's
 //                                         save to FOLDER/NAME.xlsx with charts, then "saved"
+//   ... ROWS HOLD                         the same, but when the workbook library is about to
+//                                         take the name of its HOLD-th temporary file away, the
+//                                         helper says "held" instead and waits, that file still
+//                                         there under its name, to be killed
 #include "record/recording.h"
 
 #include "sample_values.h"
@@ -11,7 +15,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -21,7 +28,29 @@ void say(const QString& text)
     std::fflush(stdout);
 }
 
+// The temporary file of the library's to hold on to (0: none), and how many it has made so far.
+int holdAt = 0;
+int temporaryFiles = 0;
+
+bool libraryTemporaryFile(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return std::strncmp(slash != nullptr ? slash + 1 : path, "tmp.", 4) == 0;
+}
+
 }   // namespace
+
+// Stands in for the C library's unlink(), which the workbook library calls right after making
+// each temporary file: a kill at this moment finds the file there, every time.
+extern "C" int unlink(const char* path)
+{
+    if (holdAt > 0 && libraryTemporaryFile(path) && ++temporaryFiles == holdAt) {
+        say(QStringLiteral("held"));
+        for (;;)
+            ::pause();
+    }
+    return ::unlinkat(AT_FDCWD, path, 0);
+}
 
 int main(int argc, char** argv)
 {
@@ -37,6 +66,7 @@ int main(int argc, char** argv)
             if (recording->appendRow(QStringLiteral("t%1").arg(seed), sampleValues(seed)).error != 0)
                 return 1;
         }
+        holdAt = argc > 4 ? std::atoi(argv[4]) : 0;
         say(QStringLiteral("stopping"));
         const Recording::SaveResult result = recording->save(target);
         say(result.outcome == Recording::Outcome::Saved ? QStringLiteral("saved") : result.message);

@@ -9,12 +9,15 @@
 class RecordHelper {
 public:
     // Starts the helper recording for FOLDER/NAME.xlsx; with `rows`, it records that many rows
-    // and then stops and saves.
-    RecordHelper(const QString& folder, const QString& name, int rows = 0)
+    // and then stops and saves; with `holdAt` too, it holds still at the workbook library's
+    // holdAt-th temporary file (see the helper).
+    RecordHelper(const QString& folder, const QString& name, int rows = 0, int holdAt = 0)
     {
         QStringList arguments{folder, name};
         if (rows > 0)
             arguments << QString::number(rows);
+        if (holdAt > 0)
+            arguments << QString::number(holdAt);
         const std::filesystem::path program =
             std::filesystem::read_symlink("/proc/self/exe").parent_path() / "record_rows_helper";
         process_.start(QString::fromStdString(program.string()), arguments);

@@ -1,6 +1,8 @@
 // A stop to a save folder on another file system than the temporary folder, its program killed
-// at many moments: the chosen name is at every moment either absent or a whole workbook, and
-// the next start leaves exactly one whole workbook of the recording there, and nothing else.
+// at many moments (spread over the stop, at each temporary file the workbook library makes, and
+// the moment the name appears): the chosen name is at every moment either absent or a whole
+// workbook, and the next start leaves exactly one whole workbook of the recording there, and
+// nothing else.
 #include "record/record_folders.h"
 #include "record/record_recovery.h"
 
@@ -22,8 +24,6 @@
 #include <thread>
 
 namespace {
-
-constexpr int rows = 5000;
 
 std::optional<dev_t> deviceOf(const QString& path)
 {
@@ -64,6 +64,22 @@ protected:
         expectRecordCharts(sheet, rows + 1);
     }
 
+    // After a kill: the name is absent or whole; the next start saves the journal unless the
+    // stop had finished, and leaves the workbook alone in the save folder and no journal folder.
+    void expectTheNextStartSavesItOnce() const
+    {
+        ASSERT_NO_FATAL_FAILURE(expectAbsentOrWhole());
+        const bool left = !entries(disk.tmpdir(), QStringLiteral("velmora-record-*")).isEmpty();
+        const QString said = saveLeftRecordings(disk.tmpdir());
+        EXPECT_EQ(said.toStdString(), left ? "上次未正常结束的记录已保存：" + book().toStdString() : std::string());
+        ASSERT_EQ(entries(saveFolder).join(u' ').toStdString(), "book.xlsx");
+        ASSERT_NO_FATAL_FAILURE(expectAbsentOrWhole());
+        removeEmptyRecordFolders(disk.tmpdir(), std::chrono::seconds(0));
+        EXPECT_TRUE(entries(disk.tmpdir(), QStringLiteral("velmora-record-*")).isEmpty());
+        ASSERT_TRUE(QFile::remove(book()));
+    }
+
+    int rows = 5000;         // each recording's
     InjectedFullDisk disk;   // TMPDIR: a folder of this test's own on the disk
     SmallTmpfs tmpfs{64};
     QTemporaryDir shm{QStringLiteral("/dev/shm/velmora-kill-XXXXXX")};
@@ -102,19 +118,34 @@ TEST_F(RecordKill, AKillAtAnyMomentOfAStopLeavesTheNameAbsentOrWholeAndTheNextSt
         }
         ::kill(pid_t(helper.pid()), SIGKILL);
         helper.kill();
-        ASSERT_NO_FATAL_FAILURE(expectAbsentOrWhole());
-
-        // Unless the stop had finished, its journal is there, and is said to be saved.
-        const bool left = !entries(disk.tmpdir(), QStringLiteral("velmora-record-*")).isEmpty();
-        const QString said = saveLeftRecordings(disk.tmpdir());
-        EXPECT_EQ(said.toStdString(), left ? "上次未正常结束的记录已保存：" + book().toStdString() : std::string());
-        EXPECT_EQ(entries(saveFolder), QStringList{QStringLiteral("book.xlsx")});
-        ASSERT_TRUE(QFile::exists(book()));
-        ASSERT_NO_FATAL_FAILURE(expectAbsentOrWhole());
-        removeEmptyRecordFolders(disk.tmpdir(), std::chrono::seconds(0));
-        EXPECT_TRUE(entries(disk.tmpdir(), QStringLiteral("velmora-record-*")).isEmpty());
-        ASSERT_TRUE(QFile::remove(book()));
+        ASSERT_NO_FATAL_FAILURE(expectTheNextStartSavesItOnce());
     }
+}
+
+TEST_F(RecordKill, AKillWhileTheWorkbookLibraryHasATemporaryFileLeavesNothingTheNextStartKeeps)
+{
+    // Each of the library's temporary files lives for a moment only, between its making and
+    // the loss of its name: the helper holds still there, so every one of them is a kill point.
+    // Fewer rows than above: the library makes the same files for any number of rows.
+    rows = 400;
+    int held = 0;
+    for (int file = 1; file <= 1000; ++file) {
+        SCOPED_TRACE(file);
+        RecordHelper helper(saveFolder, QStringLiteral("book"), rows, file);
+        ASSERT_EQ(helper.nextLine(), QStringLiteral("stopping")) << helper.errors().toStdString();
+        const QString said = helper.nextLine();
+        if (said == QStringLiteral("saved")) {
+            ASSERT_TRUE(helper.waitForExit());
+            ASSERT_TRUE(QFile::remove(book()));
+            break;
+        }
+        ASSERT_EQ(said, QStringLiteral("held"));
+        ++held;
+        helper.kill();
+        ASSERT_NO_FATAL_FAILURE(expectTheNextStartSavesItOnce());
+    }
+    // The sheet's row file, and a file for each part the packager writes.
+    EXPECT_GT(held, 10);
 }
 
 }   // namespace

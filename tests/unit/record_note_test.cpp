@@ -16,7 +16,7 @@ TEST(JournalNote, EveryBoxTextReadsBackAsWritten)
     };
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
-        JournalNote note{{text, text, false}, QStringLiteral(".velmora-save-abc.tmp"), FileIdentity{1, 2, 3}};
+        JournalNote note{{text, text, false}, text, text, FileIdentity{1, 2, 3}};
         const QByteArray bytes = noteBytes(note);
         // As a rewrite in place leaves it: a longer earlier note's length, padded with line ends.
         const std::optional<JournalNote> read = parseNote(bytes + QByteArray(4096, '\n'));
@@ -24,19 +24,25 @@ TEST(JournalNote, EveryBoxTextReadsBackAsWritten)
         EXPECT_EQ(read->target.folder, text);
         EXPECT_EQ(read->target.name, text);
         EXPECT_FALSE(read->target.withCharts);
-        EXPECT_EQ(read->temporary, note.temporary);
+        EXPECT_EQ(read->temporary, text);
+        EXPECT_EQ(read->scratch, text);
         EXPECT_EQ(read->built, note.built);
     }
-    const std::optional<JournalNote> fresh = parseNote(noteBytes({{QStringLiteral("/d"), QStringLiteral("n"), true}, {}, {}}));
+    const std::optional<JournalNote> fresh =
+        parseNote(noteBytes({{QStringLiteral("/d"), QStringLiteral("n"), true}, {}, {}, {}}));
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(fresh->target.withCharts);
     EXPECT_TRUE(fresh->temporary.isEmpty());
+    EXPECT_TRUE(fresh->scratch.isEmpty());
     EXPECT_FALSE(fresh->built);
 }
 
 TEST(JournalNote, ADamagedOrCutNoteIsRefused)
 {
-    const QByteArray bytes = noteBytes({{QStringLiteral("/data"), QStringLiteral("记录表1"), true}, {}, FileIdentity{7, 8, 9}});
+    const QByteArray bytes = noteBytes({{QStringLiteral("/data"), QStringLiteral("记录表1"), true},
+                                        QStringLiteral(".velmora-save-abc.tmp"),
+                                        QStringLiteral(".velmora-save-abc.scratch"),
+                                        FileIdentity{7, 8, 9}});
     for (qsizetype at = 0; at < bytes.lastIndexOf("check "); ++at) {
         QByteArray damaged = bytes;
         damaged[at] = char(damaged[at] ^ 0x20);

@@ -74,7 +74,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(journal);
         file.close();
-        ASSERT_EQ(buildRecordWorkbook(path("rows.csv"), book(), true), 0);
+        ASSERT_EQ(buildRecordWorkbook(path("rows.csv"), book(), QStringLiteral(".scratch"), true), 0);
     }
 
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }

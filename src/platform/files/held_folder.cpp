@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // Names already taken tried before giving up; with six random characters one is nearly always enough.
@@ -29,9 +32,29 @@ NameState leadsToFile(int at, const char* name, const FileIdentity& file)
     return byName->sameFile(file) ? Leads : Gone;
 }
 
+// A name of one entry: not empty, no "/", not "." or "..".
+bool plainName(const QByteArray& name)
+{
+    return !name.isEmpty() && !name.contains('/') && name != "." && name != "..";
+}
+
 Descriptor openFolder(const QString& path)
 {
     return Descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The folder `root`, opened for an entry `name` in it: none, with `error` set, when it cannot be
+// opened or the name is not a plain name.
+Descriptor openRootOf(const QString& root, const QByteArray& name, int& error)
+{
+    if (!plainName(name)) {
+        error = EINVAL;
+        return Descriptor();
+    }
+    Descriptor rootFd = openFolder(root);
+    if (!rootFd.valid())
+        error = errno;
+    return rootFd;
 }
 
 }   // namespace
@@ -50,40 +73,65 @@ std::unique_ptr<HeldFolder> HeldFolder::create(const QString& root, const QStrin
     }
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
         const QByteArray name = QFile::encodeName(prefix) + QByteArray::fromStdString(randomLetters(6));
-        if (::mkdirat(rootFd.get(), name.constData(), 0700) != 0) {
-            if (errno == EEXIST)
-                continue;
-            error = errno;
-            return nullptr;
-        }
-        // Opened without following a link, and checked to be the folder just made: one put
-        // in its place meanwhile is not taken for it.
-        Descriptor folder(::openat(rootFd.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat info {};
-        if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || info.st_uid != ::geteuid()
-            || (info.st_mode & 077) != 0) {
-            error = folder.valid() ? EPERM : errno;
-            return nullptr;
-        }
-        error = 0;
-        const FileIdentity identity = *fileIdentity(folder.get());
-        const QString path = root + u'/' + QFile::decodeName(name);
-        return std::unique_ptr<HeldFolder>(new HeldFolder(std::move(rootFd), std::move(folder), identity, path, name));
+        std::unique_ptr<HeldFolder> folder = makeIn(rootFd, root, name, error);
+        if (folder || error != EEXIST)
+            return folder;
     }
-    error = EEXIST;
     return nullptr;
+}
+
+std::unique_ptr<HeldFolder> HeldFolder::createNamed(const QString& root, const QString& name, int& error)
+{
+    const QByteArray native = QFile::encodeName(name);
+    Descriptor rootFd = openRootOf(root, native, error);
+    if (!rootFd.valid())
+        return nullptr;
+    return makeIn(rootFd, root, native, error);
+}
+
+std::unique_ptr<HeldFolder> HeldFolder::makeIn(Descriptor& rootFd, const QString& root, const QByteArray& name, int& error)
+{
+    if (::mkdirat(rootFd.get(), name.constData(), 0700) != 0) {
+        error = errno;
+        return nullptr;
+    }
+    // Opened without following a link, and checked to be the folder just made: one put in its
+    // place meanwhile is not taken for it.
+    Descriptor folder(::openat(rootFd.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
+        error = folder.valid() ? EPERM : errno;
+        return nullptr;
+    }
+    error = 0;
+    const FileIdentity identity = *fileIdentity(folder.get());
+    const QString path = root + u'/' + QFile::decodeName(name);
+    return std::unique_ptr<HeldFolder>(new HeldFolder(std::move(rootFd), std::move(folder), identity, path, name));
 }
 
 std::unique_ptr<HeldFolder> HeldFolder::open(const QString& root, const QString& name)
 {
-    Descriptor rootFd = openFolder(root);
+    int error = 0;
+    return open(root, name, error);
+}
+
+std::unique_ptr<HeldFolder> HeldFolder::open(const QString& root, const QString& name, int& error)
+{
+    const QByteArray native = QFile::encodeName(name);
+    Descriptor rootFd = openRootOf(root, native, error);
     if (!rootFd.valid())
         return nullptr;
-    const QByteArray native = QFile::encodeName(name);
     Descriptor folder(::openat(rootFd.get(), native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
-    if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || info.st_uid != ::geteuid())
+    if (!folder.valid() || ::fstat(folder.get(), &info) != 0) {
+        error = errno;
         return nullptr;
+    }
+    if (info.st_uid != ::geteuid()) {
+        error = EPERM;
+        return nullptr;
+    }
+    error = 0;
     const FileIdentity identity = *fileIdentity(folder.get());
     return std::unique_ptr<HeldFolder>(
         new HeldFolder(std::move(rootFd), std::move(folder), identity, root + u'/' + name, native));
@@ -200,8 +248,33 @@ int HeldFolder::readFile(const char* name, qsizetype maxBytes, QByteArray& bytes
     }
 }
 
-void HeldFolder::removeIfEmpty() const
+void HeldFolder::removeRegularFiles(bool (*wanted)(std::string_view name)) const
 {
-    if (leadsToFile(root_.get(), name_.constData(), identity_) == Leads && empty())
-        ::unlinkat(root_.get(), name_.constData(), AT_REMOVEDIR);
+    DIR* dir = ::fdopendir(::openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (wanted(entry->d_name))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        struct stat info {};
+        if (::fstatat(folder_.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == ::geteuid())
+            ::unlinkat(folder_.get(), name.c_str(), 0);
+    }
+}
+
+int HeldFolder::removeIfEmpty() const
+{
+    switch (leadsToFile(root_.get(), name_.constData(), identity_)) {
+    case Gone: return 0;
+    case Unknown: return EIO;
+    case Leads: break;
+    }
+    if (!empty())
+        return ENOTEMPTY;
+    return ::unlinkat(root_.get(), name_.constData(), AT_REMOVEDIR) == 0 ? 0 : errno;
 }

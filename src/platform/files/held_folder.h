@@ -12,14 +12,21 @@
 #include <QStringList>
 
 #include <memory>
+#include <string_view>
 
 class HeldFolder {
 public:
     // Makes a new folder, mode 0700, named `prefix` and six random letters or digits, in
     // `root`, and holds it; nullptr, with `error` set to the errno, when it cannot.
     static std::unique_ptr<HeldFolder> create(const QString& root, const QString& prefix, int& error);
+    // The same with the name `name` (a plain name, no "/"): nothing may have that name yet, not
+    // even a link (EEXIST).
+    static std::unique_ptr<HeldFolder> createNamed(const QString& root, const QString& name, int& error);
     // Holds the folder `name` in `root` when it is a real folder (a link is not followed) owned
-    // by this user; nullptr otherwise.
+    // by this user; nullptr otherwise, with `error` set to the errno (ENOENT when there is
+    // nothing of that name, ELOOP or ENOTDIR when it is a link or no folder, EPERM when it is
+    // another user's, EINVAL for a name that is not a plain name).
+    static std::unique_ptr<HeldFolder> open(const QString& root, const QString& name, int& error);
     static std::unique_ptr<HeldFolder> open(const QString& root, const QString& name);
     // The names in `root` that start with `prefix` and are `length` characters long, sorted.
     static QStringList namesIn(const QString& root, const QString& prefix, int length);
@@ -56,11 +63,18 @@ public:
     void removeFile(const char* name, const FileIdentity& file) const;
     // Reads the regular file `name` in it, at most `maxBytes` bytes (EFBIG when longer).
     int readFile(const char* name, qsizetype maxBytes, QByteArray& bytes) const;
-    // Removes the folder itself when it is empty and its name still leads to it.
-    void removeIfEmpty() const;
+    // Removes the regular files of this user's in it whose names `wanted` accepts; a link or
+    // anything else is left as it is.
+    void removeRegularFiles(bool (*wanted)(std::string_view name)) const;
+    // Removes the folder itself when it is empty and its name still leads to it. 0 once its name
+    // no longer leads to it; else the errno (ENOTEMPTY while anything is in it).
+    int removeIfEmpty() const;
 
 private:
     HeldFolder(Descriptor root, Descriptor folder, FileIdentity identity, QString path, QByteArray name);
+    // Makes the folder `name` in the folder open as `rootFd` (whose path is `root`) and holds it.
+    static std::unique_ptr<HeldFolder> makeIn(Descriptor& rootFd, const QString& root, const QByteArray& name,
+                                              int& error);
 
     Descriptor root_;
     Descriptor folder_;

@@ -4,6 +4,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -64,6 +65,17 @@ std::optional<double> decimalNumber(std::string_view text)
     if (ec != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
     return text[0] == '-' ? -value : value;
+}
+
+bool isLibraryTemporaryFileName(std::string_view name)
+{
+    constexpr std::string_view prefix = "tmp.";
+    constexpr size_t randomCharacters = 10;
+    if (name.size() != prefix.size() + randomCharacters || name.substr(0, prefix.size()) != prefix)
+        return false;
+    return std::all_of(name.begin() + prefix.size(), name.end(), [](char c) {
+        return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
 }
 
 Workbook::Workbook(const QString& path, const QString& tmpDir) : tmpDir_(QFile::encodeName(tmpDir))

@@ -18,6 +18,10 @@ struct lxw_format;
 // spreadsheet would store it: the number. Anything else (blanks, exponents, words) is text.
 std::optional<double> decimalNumber(std::string_view text);
 
+// Whether libxlsxwriter could have given one of its temporary files this name: "tmp." and ten
+// letters or digits (it makes each in its `tmpdir` and takes the name away at once).
+bool isLibraryTemporaryFileName(std::string_view name);
+
 class Workbook {
 public:
     enum class Alignment { Default, Centre };
