@@ -37,6 +37,7 @@ std::unique_ptr<JournalFolder> JournalFolder::create(const QString& root, const 
     if (!held)
         return nullptr;
     std::unique_ptr<JournalFolder> folder(new JournalFolder(root, std::move(held)));
+    folder->watch_ = folder->folder_->watch();
     error = folder->journal_.create(*folder->folder_, journalName);
     // Locked before the note is written: a copy of the program starting now that finds the
     // note finds the journal locked too, and leaves it alone.
@@ -112,8 +113,10 @@ QString JournalFolder::journalPath() const
     return folder_->filePath(journalName);
 }
 
-bool JournalFolder::named() const
+bool JournalFolder::named()
 {
+    if (watch_ && !watch_->namesMayHaveChanged())
+        return true;
     return folder_->named() && (!journalIdentity_ || folder_->leadsTo(journalName, *journalIdentity_));
 }
 

@@ -5,6 +5,7 @@
 // beside it (target.txt) of where the recording is to be saved.
 #include "platform/files/append_file.h"
 #include "platform/files/descriptor.h"
+#include "platform/files/folder_watch.h"
 #include "platform/files/rewritable_file.h"
 #include "record/record_target.h"
 
@@ -43,7 +44,7 @@ public:
     const QString& root() const { return root_; }
     QString journalPath() const;
     // False once the folder's name or the journal's name in it leads elsewhere or nowhere.
-    bool named() const;
+    bool named();
 
     int append(const QByteArray& bytes) { return journal_.append(bytes); }
     // Appends every byte of the other folder's journal; 0 or the errno.
@@ -70,6 +71,8 @@ private:
 
     const QString root_;
     std::unique_ptr<HeldFolder> folder_;
+    // For a folder this run made: the names are looked up only once something may have changed them.
+    std::unique_ptr<FolderWatch> watch_;
     AppendFile journal_;   // a new journal, appended to
     Descriptor leftJournal_;   // a left journal, opened for reading
     RewritableFile noteFile_;

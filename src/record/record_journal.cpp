@@ -1,6 +1,7 @@
 #include "record/record_journal.h"
 
 #include <cerrno>
+#include <charconv>
 
 namespace {
 
@@ -8,11 +9,28 @@ namespace {
 constexpr size_t maxLineBytes = 1 << 20;
 constexpr size_t readChunk = 1 << 16;
 
+// Whether the field goes into the line as it is: ASCII, and nothing a CSV field must be quoted for.
+bool plainAscii(const QString& field)
+{
+    for (const QChar c : field) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == ',' || u == '"' || u == '\n' || u == '\r')
+            return false;
+    }
+    return true;
+}
+
 void appendField(QByteArray& line, const QString& field)
 {
-    const QByteArray utf8 = field.toUtf8();
     if (!line.isEmpty())
         line += ',';
+    // Most of a row's fields are numbers: copied as they are, with nothing made on the way.
+    if (plainAscii(field)) {
+        for (const QChar c : field)
+            line += char(c.unicode());
+        return;
+    }
+    const QByteArray utf8 = field.toUtf8();
     if (!utf8.contains(',') && !utf8.contains('"') && !utf8.contains('\n') && !utf8.contains('\r')) {
         line += utf8;
         return;
@@ -40,11 +58,15 @@ QByteArray journalHeader()
 
 QByteArray journalRow(int number, const QString& time, const ShownValues& values)
 {
-    QByteArray line = QByteArray::number(number);
+    QByteArray line;
+    line.reserve(256);
+    char digits[12];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
     appendField(line, time);
     for (const QString& value : values)
         appendField(line, value);
-    return line + '\n';
+    line += '\n';
+    return line;
 }
 
 JournalReader::JournalReader(const QString& path) : file_(path), error_(file_.error())

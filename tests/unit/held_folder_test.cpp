@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +119,53 @@ TEST_F(HeldFolderTest, AnotherFolderInItsPlaceIsNotRemoved)
     EXPECT_FALSE(folder->named());
     folder->removeIfEmpty();
     EXPECT_TRUE(QDir(folder->path()).exists());
+}
+
+// The watch stays quiet while files are made and written in the folder, and speaks, for good,
+// at anything that takes a name away: the folder's own or one in it.
+TEST_F(HeldFolderTest, AWatchSeesEveryWayANameIsTakenAway)
+{
+    QByteArray inFolder;   // the held folder of the case at hand
+    const QByteArray elsewhere = QFile::encodeName(other.path()) + '/';
+    const auto rename = [](const QByteArray& from, const QByteArray& to) {
+        ASSERT_EQ(::rename(from.constData(), to.constData()), 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> takeAway;
+    };
+    const std::vector<Case> cases{
+        {"a file removed", [&] { ASSERT_EQ(::unlink((inFolder + "rows.csv").constData()), 0); }},
+        {"a file renamed within", [&] { rename(inFolder + "rows.csv", inFolder + "aside.csv"); }},
+        {"a file moved out", [&] { rename(inFolder + "rows.csv", elsewhere + "rows.csv"); }},
+        {"another file renamed over one", [&] {
+             putFile(victim("over.csv"), "not the recorder's", 0600);
+             rename(elsewhere + "over.csv", inFolder + "rows.csv");
+         }},
+        {"the folder renamed", [&] { rename(QFile::encodeName(folder->path()), QFile::encodeName(root.filePath("aside"))); }},
+        {"the folder removed", [&] {
+             ASSERT_EQ(::unlink((inFolder + "rows.csv").constData()), 0);
+             ASSERT_EQ(::rmdir(QFile::encodeName(folder->path()).constData()), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(root.path()));
+        int error = 0;
+        folder = HeldFolder::create(root.path(), QStringLiteral("held-"), error);
+        ASSERT_NE(folder, nullptr) << error;
+        inFolder = QFile::encodeName(folder->path()) + '/';
+        std::unique_ptr<FolderWatch> watch = folder->watch();
+        int fd = -1;
+        ASSERT_EQ(folder->makeFile("rows.csv", fd), 0);
+        ASSERT_EQ(::write(fd, "1,2\n", 4), 4);
+        ::close(fd);
+        EXPECT_FALSE(watch->namesMayHaveChanged());
+        c.takeAway();
+        EXPECT_TRUE(watch->namesMayHaveChanged());
+        EXPECT_TRUE(watch->namesMayHaveChanged());
+    }
 }
 
 TEST_F(HeldFolderTest, OpensOnlyARealFolderOfThisUser)

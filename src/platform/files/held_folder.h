@@ -6,6 +6,7 @@
 // folder it made, and what it removes is what it made there.
 #include "platform/files/descriptor.h"
 #include "platform/files/file_identity.h"
+#include "platform/files/folder_watch.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,6 +44,8 @@ public:
     // replaced by a link or by another folder). A name that cannot be looked at counts as
     // still leading to it: only a name known to be gone is gone.
     bool named() const;
+    // A watch on it from now on, for a holder that looks at its names often.
+    std::unique_ptr<FolderWatch> watch() const { return std::make_unique<FolderWatch>(folder_.get()); }
     // Nothing in it.
     bool empty() const;
     // Whether users other than its owner may make, rename or remove files in it.
